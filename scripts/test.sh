@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds both build types and runs every test lane. Ends with one line that
+# totals every lane; exits non-zero when a build or a test failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+results=$root/build/test-results
+rm -rf "$results" && mkdir -p "$results"
+status=0
+jobs=$(nproc)
+
+step() { # name, command...
+  local name=$1; shift
+  echo "=== $name"
+  if ! "$@"; then
+    echo "=== $name: FAILED"
+    status=1
+    return 1
+  fi
+}
+
+step setup scripts/setup.sh || exit 1
+step "build release" scripts/build.sh release
+step "build asan" scripts/build.sh asan
+
+for kind in release asan; do
+  if [ -x "build/$kind/tests/pelorin_tests" ]; then
+    step "native tests ($kind)" ctest --test-dir "build/$kind" -j "$jobs" --output-on-failure \
+      --output-junit "$results/native-$kind.xml"
+  fi
+done
+
+for lane in scripts/lanes/*.sh; do
+  [ -e "$lane" ] || continue
+  step "lane $(basename "$lane" .sh)" env RESULTS_DIR="$results" bash "$lane"
+done
+
+node scripts/junit-totals.mjs "$results"/*.xml || status=1
+exit $status
