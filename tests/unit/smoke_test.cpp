@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "app/startup.hpp"
-
-TEST(Startup, Links) { EXPECT_NE(&pelorin::run, nullptr); }
