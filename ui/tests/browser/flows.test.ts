@@ -30,6 +30,7 @@ afterEach(async () => {
   for (const t of open) {
     // Nothing may leave for a host the tests do not answer.
     expect(t.strays).toEqual([]);
+    expect(t.errors).toEqual([]);
     await t.page.close();
   }
   open = [];

@@ -122,6 +122,8 @@ export interface TestPage {
   page: Page;
   /** Requests that left for a host the test does not answer. */
   strays: string[];
+  /** Uncaught exceptions and console errors of the page. */
+  errors: string[];
   calls: () => Promise<Call[]>;
   commands: (cmd: string) => Promise<Record<string, unknown>[]>;
   release: (cmd: string, envelope: unknown) => Promise<void>;
@@ -136,6 +138,14 @@ const PNG = Buffer.from(
 export async function openPage(context: BrowserContext, origin: string, fixtures: Fixtures): Promise<TestPage> {
   const page = await context.newPage();
   const strays: string[] = [];
+  const errors: string[] = [];
+  page.on('pageerror', (err) => errors.push(err.message));
+  page.on('console', (msg) => {
+    // The aborted font files are expected; anything else is the page's fault.
+    if (msg.type() === 'error' && !msg.location().url.startsWith('https://fonts.gstatic.com')) {
+      errors.push(msg.text());
+    }
+  });
   await page.addInitScript(installStandIn, fixtures);
   await page.route(
     (url) => url.origin !== origin,
@@ -159,6 +169,7 @@ export async function openPage(context: BrowserContext, origin: string, fixtures
   return {
     page,
     strays,
+    errors,
     calls: () => page.evaluate(() => window.__standin.calls),
     commands: async (cmd) =>
       (await page.evaluate(() => window.__standin.calls)).filter((c) => c.cmd === cmd).map((c) => c.args),
