@@ -1,0 +1,221 @@
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import type { BrowserContext } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { recentTargets, rateLimit, seasons } from './fixtures/data';
+import { SHOTS, fail, launch, ok, openPage, serveDist, type Fixtures, type TestPage } from './harness';
+
+let origin: string;
+let context: BrowserContext;
+let stop: () => Promise<void>;
+let open: TestPage[] = [];
+
+beforeAll(async () => {
+  const server = await serveDist();
+  const browser = await launch();
+  origin = server.origin;
+  context = browser.context;
+  stop = async () => {
+    await browser.close();
+    await server.close();
+  };
+  mkdirSync(SHOTS, { recursive: true });
+});
+
+afterAll(async () => {
+  await stop?.();
+});
+
+afterEach(async () => {
+  for (const t of open) {
+    // Nothing may leave for a host the tests do not answer.
+    expect(t.strays).toEqual([]);
+    expect(t.errors).toEqual([]);
+    await t.page.close();
+  }
+  open = [];
+});
+
+const base: Fixtures = {
+  has_api_key: ok(true),
+  get_rate_limit_status: ok(rateLimit),
+  get_seasons: ok(seasons),
+  get_recent_targets: ok(recentTargets),
+};
+
+async function start(path: string, fixtures: Fixtures = {}) {
+  const t = await openPage(context, origin, { ...base, ...fixtures });
+  open.push(t);
+  await t.page.goto(origin + path);
+  return t;
+}
+
+describe('start-up', () => {
+  it('sends a first start without a key to /setup; a saved key returns home for good', async () => {
+    const t = await start('/', { has_api_key: 'hold', set_api_key: ok(null) });
+    const { page } = t;
+    await expect.poll(() => page.textContent('body')).toContain('chargement…');
+    await t.release('has_api_key', ok(false));
+    await page.waitForURL(`${origin}/setup`);
+    await page.getByText('SETTINGS · API ACCESS').waitFor();
+    // The settings page asks again itself.
+    await t.release('has_api_key', ok(false));
+
+    await page.fill('input[type=password]', '  RGAPI-0123-abcd  ');
+    await page.getByRole('button', { name: 'Enregistrer' }).click();
+    await page.waitForURL(`${origin}/`);
+    await page.getByText('● ON AIR · NEW CRAWL').waitFor();
+    expect(await t.commands('set_api_key')).toEqual([{ key: 'RGAPI-0123-abcd' }]);
+
+    // Both moves replaced the entry: Back leaves the program instead of reaching /setup or /.
+    expect(await page.evaluate(() => history.length)).toBe(2);
+    await page.goBack();
+    expect(page.url()).toBe('about:blank');
+  });
+
+  it('keeps a user with a key where the window opened', async () => {
+    const t = await start('/setup');
+    await t.page.getByText("Une clé est déjà enregistrée. La nouvelle remplacera l'ancienne.").waitFor();
+    expect(t.page.url()).toBe(`${origin}/setup`);
+  });
+
+  it.each(['/foo', '/p/a/b/c'])('draws nothing at %s', async (path) => {
+    const t = await start(path);
+    await expect.poll(() => t.commands('has_api_key')).toHaveLength(1);
+    // Give the routes their chance to draw after the answer.
+    await t.page.waitForTimeout(200);
+    expect(await t.page.innerHTML('#root')).toBe('');
+    const background = await t.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    expect(background).toBe('rgb(8, 9, 12)');
+  });
+});
+
+describe('home page', () => {
+  it('crawls with progress phases and opens the player page for the season', async () => {
+    const t = await start('/', { crawl_player: 'hold' });
+    const { page } = t;
+    const progress = page.locator('.border-gold-dim\\/40');
+    await expect.poll(() => page.locator('select').inputValue()).toBe('S2025_2');
+    expect(await page.locator('select option:checked').textContent()).toBe('S2025 Split 2 · LIVE');
+    await page.getByText('12/100').waitFor();
+
+    const crawl = page.getByRole('button', { name: /CRAWL/ });
+    expect(await crawl.isDisabled()).toBe(true);
+    await page.locator('main').getByPlaceholder('Nom').fill('  Nova Pulse  ');
+    await page.locator('main').getByPlaceholder('TAG').fill('euw');
+    await crawl.click();
+    await page.getByText('▶ CRAWLING…').waitFor();
+    expect(await page.locator('select').isDisabled()).toBe(true);
+
+    await t.emit('crawl:progress', { puuid: null, phase: 'starting', done: 0, total: 0, message: 'Saison : S2025 Split 2' });
+    await progress.getByText('Initialisation').waitFor();
+    await progress.getByText('Saison : S2025 Split 2').waitFor();
+    // A running crawl makes the meter poll every 800 ms.
+    const before = (await t.commands('get_rate_limit_status')).length;
+    await page.waitForTimeout(1700);
+    expect((await t.commands('get_rate_limit_status')).length - before).toBeGreaterThanOrEqual(2);
+
+    await t.emit('crawl:progress', { puuid: 'p-1', phase: 'profile', done: 0, total: 0, message: null });
+    await progress.getByText('Profil + rangs + masteries').waitFor();
+    await t.emit('crawl:progress', { puuid: 'p-1', phase: 'match_ids', done: 0, total: 0, message: null });
+    await progress.getByText('Liste des matchs').waitFor();
+    await t.emit('crawl:progress', { puuid: 'p-1', phase: 'matches', done: 1, total: 4, message: null });
+    await progress.getByText('1 / 4').waitFor();
+    expect(await progress.locator('.bg-gold').evaluate((e) => (e as HTMLElement).style.width)).toBe('25%');
+    await t.emit('crawl:progress', { puuid: 'p-1', phase: 'done', done: 4, total: 4, message: null });
+    await progress.getByText('Terminé').waitFor();
+
+    await t.release('crawl_player', ok({ puuid: 'p-1', gameName: 'NovaPulse', tagLine: 'euw', newMatches: 4, skippedExisting: 0, failedMatches: 0, durationMs: 900 }));
+    await page.waitForURL(`${origin}/p/Nova%20Pulse/EUW?season=S2025_2`);
+    expect(await t.commands('crawl_player')).toEqual([{ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' }]);
+    expect(await t.commands('get_recent_targets')).toEqual([{ limit: 6 }]);
+  });
+
+  it('shows a failed crawl verbatim and clears its progress', async () => {
+    const t = await start('/', { crawl_player: 'hold' });
+    const { page } = t;
+    await page.locator('main').getByPlaceholder('Nom').fill('Kestrel');
+    await page.locator('main').getByPlaceholder('TAG').fill('7777');
+    await page.getByRole('button', { name: /CRAWL/ }).click();
+    await t.emit('crawl:progress', { puuid: null, phase: 'starting', done: 0, total: 0, message: 'Saison : S2025 Split 2' });
+    await page.getByText('Initialisation').waitFor();
+    await t.release('crawl_player', fail('not found'));
+    await page.getByText('not found', { exact: true }).waitFor();
+    expect(await page.getByText('Initialisation').count()).toBe(0);
+    expect(page.url()).toBe(`${origin}/`);
+    expect(await page.getByRole('button', { name: '▶ CRAWL' }).isEnabled()).toBe(true);
+  });
+
+  it('opens a recent target without a season', async () => {
+    const t = await start('/');
+    await t.page.getByText('RECENT TARGETS').waitFor();
+    await t.page.getByRole('link', { name: /KESTREL/ }).click();
+    await t.page.waitForURL(`${origin}/p/Kestrel/7777`);
+  });
+});
+
+describe('header', () => {
+  it('quick search opens the player page and keeps its texts', async () => {
+    const t = await start('/setup');
+    const { page } = t;
+    const search = page.getByRole('search');
+    const go = search.getByRole('button');
+    await search.getByPlaceholder('Nom').fill(' Quiet Tide ');
+    await search.getByPlaceholder('TAG').fill('fr');
+    expect(await go.isDisabled()).toBe(true);
+    await search.getByPlaceholder('TAG').press('Enter');
+    expect(page.url()).toBe(`${origin}/setup`);
+    await search.getByPlaceholder('TAG').fill('fr1');
+    expect(await search.getByPlaceholder('TAG').inputValue()).toBe('FR1');
+    await search.getByPlaceholder('TAG').press('Enter');
+    await page.waitForURL(`${origin}/p/Quiet%20Tide/FR1`);
+    expect(await search.getByPlaceholder('Nom').inputValue()).toBe(' Quiet Tide ');
+    expect(await page.getByText('SOLVANE').isVisible()).toBe(true);
+    const sent = (await t.calls()).map((c) => c.cmd);
+    expect(sent).not.toContain('crawl_player');
+
+    await page.getByRole('link', { name: 'SETTINGS' }).click();
+    await page.waitForURL(`${origin}/setup`);
+    await page.getByRole('link', { name: 'SOLVANE' }).click();
+    await page.waitForURL(`${origin}/`);
+  });
+});
+
+describe('theme', () => {
+  it('applies the tokens, the own classes below utilities and square controls', async () => {
+    const t = await start('/setup');
+    const { page } = t;
+    await page.getByText('CONFIGURE').waitFor();
+    const style = (selector: string, prop: string) =>
+      page.locator(selector).first().evaluate((e, p) => getComputedStyle(e).getPropertyValue(p), prop);
+    expect(await style('header', 'background-color')).toBe('rgb(17, 19, 26)');
+    expect(await style('header', 'position')).toBe('sticky');
+    // "rounded" on the field and the button loses to the square-controls rule.
+    expect(await style('input[type=password]', 'border-top-left-radius')).toBe('0px');
+    expect(await style('form button', 'border-top-left-radius')).toBe('0px');
+    // eyebrow alone is dim; the hover utility on the SETTINGS link still wins over it.
+    expect(await style('.eyebrow', 'color')).toBe('rgb(154, 161, 177)');
+    expect(await style('.eyebrow', 'text-transform')).toBe('uppercase');
+    expect(await style('.text-gold', 'color')).toBe('rgb(0, 217, 255)');
+    expect(await style('.text-cyan', 'color')).toBe('rgb(0, 217, 255)');
+    await page.getByRole('link', { name: 'SETTINGS' }).hover();
+    await expect.poll(() => style('a.eyebrow', 'color')).toBe('rgb(0, 217, 255)');
+    // Without the web fonts the stacks are still declared for their fallbacks.
+    expect(await style('body', 'font-family')).toContain('Inter');
+    expect(await style('.display', 'font-family')).toContain('Bricolage Grotesque');
+    expect(await page.evaluate(() => document.documentElement.lang)).toBe('fr');
+    expect(await page.title()).toBe('SOLVANE — Pelorin');
+  });
+});
+
+describe('screenshots', () => {
+  it('renders home and settings', async () => {
+    const t = await start('/');
+    await t.page.getByText('RECENT TARGETS').waitFor();
+    await t.page.getByText('12/100').waitFor();
+    await t.page.screenshot({ path: join(SHOTS, 'home.png'), fullPage: true });
+    await t.page.getByRole('link', { name: 'SETTINGS' }).click();
+    await t.page.getByText("Une clé est déjà enregistrée. La nouvelle remplacera l'ancienne.").waitFor();
+    await t.page.screenshot({ path: join(SHOTS, 'settings.png'), fullPage: true });
+  });
+});
