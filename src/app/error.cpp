@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "json/string_writer.hpp"
+#include "json/json.hpp"
 
 namespace pelorin {
 
@@ -41,9 +41,7 @@ std::string AppError::message() const {
 std::string app_error_message(const AppError& error) { return error.message(); }
 
 std::string write_app_error(const AppError& error) {
-  std::string out;
-  json::write_string(out, error.message());
-  return out;
+  return json::write(error.message());
 }
 
 AppError map_store_error(std::string description) { return AppError::Store{std::move(description)}; }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/unicode.hpp"
+#include "json/json.hpp"
 
 namespace pelorin {
 namespace {
@@ -22,8 +23,8 @@ nlohmann::json read_object(const std::filesystem::path& file) {
   if (!in) return nlohmann::json::object();
   std::stringstream buffer;
   buffer << in.rdbuf();
-  auto parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
-  return parsed.is_object() ? parsed : nlohmann::json::object();
+  auto parsed = json::parse_value(buffer.str());
+  return parsed && parsed->is_object() ? std::move(parsed).value() : nlohmann::json::object();
 }
 
 Result<void, std::string> write_all(int fd, const std::string& text) {

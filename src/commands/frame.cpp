@@ -5,11 +5,12 @@
 #include <limits>
 #include <memory>
 
+#include "json/json.hpp"
+
 namespace pelorin::commands {
 
 Arguments::Arguments(std::string_view command, std::string_view args_json) : command_(command) {
-  auto parsed = nlohmann::json::parse(args_json, nullptr, false);
-  if (!parsed.is_discarded()) object_ = std::move(parsed);
+  if (auto parsed = json::parse_value(args_json)) object_ = std::move(parsed).value();
 }
 
 void Arguments::refuse(std::string_view key, std::string_view why) const {

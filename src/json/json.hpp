@@ -19,8 +19,9 @@
 
 namespace pelorin::json {
 
-// Arrays and objects open at once in one document; skipped values of unknown keys don't count.
-inline constexpr std::size_t max_depth = 128;
+// Arrays and objects open at once in one document: entering the 128th level fails. Skipped values
+// of unknown keys don't count.
+inline constexpr std::size_t max_depth = 127;
 
 namespace detail {
 

@@ -165,11 +165,11 @@ const Case kCases[] = {
     {"byte order mark", outcome<Entry>, "\xEF\xBB\xBF" + kEntry,
      "! byte order mark before the document"},
     {"empty input", outcome<Entry>, "", "unexpected end of input"},
-    {"128 open levels", outcome<Game>, R"({"gameId":1,"entries":[],"extra":)" + nested(127) + "}",
+    {"127 open levels", outcome<Game>, R"({"gameId":1,"entries":[],"extra":)" + nested(126) + "}",
      R"(= {"gameId":1,"queueId":null,"startTime":0,"entries":[],"bans":[],)"
      R"("objective":{"first":false,"kills":0},"extra":)" +
-         nested(127) + "}"},
-    {"129 open levels", outcome<Game>, R"({"gameId":1,"entries":[],"extra":)" + nested(128) + "}",
+         nested(126) + "}"},
+    {"128 open levels", outcome<Game>, R"({"gameId":1,"entries":[],"extra":)" + nested(127) + "}",
      "! recursion limit exceeded"},
     {"the value of an unknown key is skipped whatever its depth", outcome<Game>,
      R"({"gameId":1,"entries":[],"deep":)" + nested(5000) + "}", "= " + kDefaultGame},
@@ -208,14 +208,14 @@ TEST(JsonRead, FieldsLandInTheirMembers) {
 }
 
 TEST(JsonParseValue, SameDocumentRules) {
-  EXPECT_TRUE(parse_value(nested(128)));
-  auto deep = parse_value(nested(129));
+  EXPECT_TRUE(parse_value(nested(127)));
+  auto deep = parse_value(nested(128));
   ASSERT_FALSE(deep);
   EXPECT_EQ(deep.error().message, "recursion limit exceeded");
   // Objects count as levels too.
   std::string objects;
-  for (int i = 0; i < 129; ++i) objects += R"({"a":)";
-  objects += "1" + std::string(129, '}');
+  for (int i = 0; i < 128; ++i) objects += R"({"a":)";
+  objects += "1" + std::string(128, '}');
   EXPECT_FALSE(parse_value(objects));
 
   EXPECT_EQ(parse_value("\xEF\xBB\xBF{}").error().message, "byte order mark before the document");
