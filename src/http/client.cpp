@@ -31,7 +31,9 @@ bool is_token(std::string_view text) {
 }
 
 // CR or LF would end the header early and let a value inject further fields.
-bool is_header_value(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool is_header_value(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 struct Origin {
   std::string scheme;
@@ -171,30 +173,29 @@ struct Client::Shared {
   static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
     static_cast<const Shared*>(user)->locks.at(data).lock();
   }
-  static void unlock(CURL*, curl_lock_data data, void* user) { static_cast<const Shared*>(user)->locks.at(data).unlock(); }
+  static void unlock(CURL*, curl_lock_data data, void* user) {
+    static_cast<const Shared*>(user)->locks.at(data).unlock();
+  }
 
   // One exchange with no redirect followed.
-  Result<Received, Error> exchange(const ParsedUrl& url, const Request& request, bool with_body,
+  Result<Received, Error> exchange(const ParsedUrl& url, const Request& request,
                                    std::chrono::milliseconds time_left) const;
 };
 
-Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Request& request, bool with_body,
+Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Request& request,
                                                  std::chrono::milliseconds time_left) const {
   EasyHandle easy;
   if (easy.curl == nullptr) return fail(error(Error::Kind::Builder));
   CURL* curl = easy.curl;
 
-  bool has_content_type = false;
+  const bool with_body = request.body.has_value();
   for (const auto& [name, value] : request.headers.fields()) {
-    if (equal_ignoring_case(name, "content-type")) {
-      if (!with_body) continue;
-      has_content_type = true;
-    }
     // "Name;" is libcurl's form for a header sent with an empty value.
     const auto line = value.empty() ? name + ";" : name + ": " + value;
     easy.headers = curl_slist_append(easy.headers, line.c_str());
   }
-  if (with_body && !has_content_type) easy.headers = curl_slist_append(easy.headers, "Content-Type: application/json");
+  if (with_body && !request.headers.contains("content-type"))
+    easy.headers = curl_slist_append(easy.headers, "Content-Type: application/json");
   // A large body would otherwise wait for a 100 Continue the server may never send.
   if (!request.headers.contains("expect")) easy.headers = curl_slist_append(easy.headers, "Expect:");
 
@@ -271,12 +272,11 @@ Result<Response, Error> Client::send(const Request& request) const {
   }
 
   Request current = request;
-  bool with_body = request.body.has_value();
   for (int followed = 0;; ++followed) {
     const auto time_left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (time_left.count() <= 0) return fail(error(Error::Kind::Send, current.url));
-    auto received = shared_->exchange(*url, current, with_body, time_left);
+    auto received = shared_->exchange(*url, current, time_left);
     if (!received) return fail(std::move(received).error());
 
     const auto location = received->headers.get("location");
@@ -291,7 +291,12 @@ Result<Response, Error> Client::send(const Request& request) const {
     const auto status = received->status;
     if ((status == 303 && current.method != "HEAD") || ((status == 301 || status == 302) && current.method == "POST")) {
       current.method = "GET";
-      with_body = false;
+      current.body.reset();
+      Headers kept;
+      for (const auto& [name, value] : current.headers.fields()) {
+        if (!equal_ignoring_case(name, "content-type")) kept.add(name, value);
+      }
+      current.headers = std::move(kept);
     }
     current.url = next->text;
     url = std::move(next);

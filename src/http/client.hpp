@@ -55,7 +55,7 @@ struct Response {
   std::uint16_t status = 0;
   Headers headers{};
   std::string body{};  // the raw bytes, already decompressed
-  std::string url{};  // the URL that gave this reply (after any redirect followed)
+  std::string url{};   // the URL that gave this reply (after any redirect followed)
 
   // The body as UTF-8, each invalid sequence replaced with U+FFFD.
   std::string text() const;

@@ -1,12 +1,11 @@
 #include "http/text.hpp"
 
-
 namespace pelorin::http {
 namespace {
 
 bool is_unreserved(unsigned char byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-         byte == '-' || byte == '.' || byte == '_' || byte == '~';
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '-' ||
+         byte == '.' || byte == '_' || byte == '~';
 }
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";

@@ -41,8 +41,7 @@ const Certificate& self_signed_certificate() {
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
   for (const auto& [field, value] : headers) {
-    if (field.size() == name.size() &&
-        std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
+    if (field.size() == name.size() && std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         })) {
       return value;
@@ -90,12 +89,13 @@ FakeServer::FakeServer(Scheme scheme) : scheme_(scheme) {
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     if (route.stall == Stall::Body) {
-      response.set_content_provider(route.declared_length, reply.content_type,
-                                    [this, sent = reply.body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      if (offset == 0 && !sent.empty()) return sink.write(sent.data(), sent.size());
-                                      wait_for_release();
-                                      return false;
-                                    });
+      response.set_content_provider(
+          route.declared_length, reply.content_type,
+          [this, sent = reply.body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0 && !sent.empty()) return sink.write(sent.data(), sent.size());
+            wait_for_release();
+            return false;
+          });
     } else {
       response.set_content(reply.body, reply.content_type);
     }

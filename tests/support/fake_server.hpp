@@ -66,7 +66,7 @@ class FakeServer {
   void release();
 
   std::uint16_t port() const { return port_; }
-  std::string base_url() const;               // "http://127.0.0.1:PORT"
+  std::string base_url() const;                    // "http://127.0.0.1:PORT"
   std::string url(std::string_view target) const;  // base_url() + target
   std::vector<RecordedRequest> requests() const;
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,22 @@ std::string gzip(std::string_view plain) {
   deflateEnd(&stream);
   return out;
 }
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 TEST(HttpClient, GetHandsBackStatusHeadersAndBody) {
   FakeServer server;
@@ -68,8 +86,10 @@ TEST(HttpClient, SendsBodiesWithJsonTypeUnlessToldOtherwise) {
   server.on("PUT", "/put", FakeReply{.status = 200});
   const Client client;
 
-  ASSERT_TRUE(client.send(Request{.method = "POST", .url = server.url("/sync"), .headers = {{"Authorization", "Bearer k"}}, .body = R"({"a":1})"}));
-  ASSERT_TRUE(client.send(Request{.method = "PUT", .url = server.url("/put"), .headers = {{"Content-Type", "text/plain"}}, .body = "raw"}));
+  ASSERT_TRUE(client.send(Request{
+      .method = "POST", .url = server.url("/sync"), .headers = {{"Authorization", "Bearer k"}}, .body = R"({"a":1})"}));
+  ASSERT_TRUE(client.send(
+      Request{.method = "PUT", .url = server.url("/put"), .headers = {{"Content-Type", "text/plain"}}, .body = "raw"}));
   ASSERT_TRUE(client.send(Request{.method = "POST", .url = server.url("/sync"), .body = std::string(70000, 'x')}));
 
   const auto seen = server.requests();
@@ -96,7 +116,10 @@ TEST(HttpClient, KeepsDotSegmentsAndEncodingInThePath) {
 TEST(HttpClient, DecompressesGzipBodies) {
   const std::string plain = R"({"matches":[)" + std::string(5000, ' ') + "]}";
   FakeServer server;
-  server.on("GET", "/gz", FakeReply{.body = gzip(plain), .content_type = "application/octet-stream", .headers = {{"Content-Encoding", "gzip"}}});
+  server.on(
+      "GET", "/gz",
+      FakeReply{
+          .body = gzip(plain), .content_type = "application/octet-stream", .headers = {{"Content-Encoding", "gzip"}}});
 
   const auto response = Client().send(get(server.url("/gz")));
 
@@ -106,7 +129,9 @@ TEST(HttpClient, DecompressesGzipBodies) {
 
 TEST(HttpClient, DecodesNonUtf8BodiesLossily) {
   FakeServer server;
-  server.on("GET", "/latin1", FakeReply{.status = 500, .body = "caf\xE9 \xC3\xA9t\xC3", .content_type = "text/plain; charset=iso-8859-1"});
+  server.on(
+      "GET", "/latin1",
+      FakeReply{.status = 500, .body = "caf\xE9 \xC3\xA9t\xC3", .content_type = "text/plain; charset=iso-8859-1"});
 
   const auto response = Client().send(get(server.url("/latin1")));
 
@@ -208,7 +233,8 @@ TEST(HttpClient, TimeOutBeforeTheHeadIsASendError) {
 
 TEST(HttpClient, TimeOutDuringTheBodyIsABodyError) {
   FakeServer server;
-  server.stall_body("GET", "/half", FakeReply{.body = R"({"metadata":)", .content_type = "application/octet-stream"}, 4096);
+  server.stall_body("GET", "/half", FakeReply{.body = R"({"metadata":)", .content_type = "application/octet-stream"},
+                    4096);
   const Client client(ClientOptions{1s});
   const auto started = std::chrono::steady_clock::now();
 
@@ -240,7 +266,8 @@ TEST(HttpClient, FollowsSameOriginRedirectsWithCredentials) {
   server.on("GET", "/final", FakeReply{.body = "final"});
   const Client client(ClientOptions{5s, Redirects::SameOrigin});
 
-  const auto response = client.send(Request{.method = "POST", .url = server.url("/upload"), .headers = {{"Authorization", "Bearer k"}}, .body = "{}"});
+  const auto response = client.send(Request{
+      .method = "POST", .url = server.url("/upload"), .headers = {{"Authorization", "Bearer k"}}, .body = "{}"});
 
   ASSERT_TRUE(response) << response.error().text();
   EXPECT_EQ(response->status, 200);
@@ -267,7 +294,8 @@ TEST(HttpClient, NeverCarriesCredentialsToAnotherOrigin) {
   const Client client(ClientOptions{5s, Redirects::SameOrigin});
 
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    auto request = get(server.url("/r" + std::to_string(i)), {{"X-Riot-Token", "secret"}, {"Authorization", "Bearer k"}});
+    auto request =
+        get(server.url("/r" + std::to_string(i)), {{"X-Riot-Token", "secret"}, {"Authorization", "Bearer k"}});
     request.basic_auth = BasicAuth{"riot", "password"};
     const auto response = client.send(request);
     ASSERT_FALSE(response) << targets[i];
@@ -330,6 +358,31 @@ TEST(HttpClient, LoopbackPeerAcceptsItsSelfSignedCertificateOnly) {
   ASSERT_FALSE(verified);
   EXPECT_EQ(verified.error().kind, Error::Kind::Send);
   EXPECT_EQ(verified.error().text(), "error sending request for url (" + url + ")");
+}
+
+TEST(HttpClient, ProxyFromTheEnvironmentOnlyWhereAllowed) {
+  FakeServer plain;
+  plain.on("GET", "/x", FakeReply{.body = "direct"});
+  FakeServer secure(FakeServer::Scheme::Https);
+  secure.on("GET", "/x", FakeReply{.body = "direct"});
+  const test::RefusingPort dead_proxy;
+  const auto proxy = "http://127.0.0.1:" + std::to_string(dead_proxy.port());
+  const ScopedEnv http_proxy("http_proxy", proxy.c_str());
+  const ScopedEnv https_proxy("https_proxy", proxy.c_str());
+  const ScopedEnv no_proxy("no_proxy", nullptr);
+  const ScopedEnv no_proxy_upper("NO_PROXY", nullptr);
+
+  const auto proxied = Client().send(get(plain.url("/x")));
+  ASSERT_FALSE(proxied);
+  EXPECT_EQ(proxied.error().kind, Error::Kind::Send);
+
+  const auto direct = Client(ClientOptions{.use_proxy = false}).send(get(plain.url("/x")));
+  ASSERT_TRUE(direct) << direct.error().text();
+  EXPECT_EQ(direct->body, "direct");
+
+  const auto league = Client::loopback_peer(5s).send(get(secure.url("/x")));
+  ASSERT_TRUE(league) << league.error().text();
+  EXPECT_EQ(league->body, "direct");
 }
 
 TEST(HttpClient, LoopbackPeerRefusesOtherHostsAndPlainHttp) {

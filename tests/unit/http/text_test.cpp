@@ -29,21 +29,21 @@ TEST(PercentEncode, KeepsOnlyUnreservedBytes) {
 TEST(DecodeUtf8Lossy, ReplacesEachMaximalInvalidSubpart) {
   const std::string r = "\xEF\xBF\xBD";
   const struct {
-    std::string_view in;
+    std::string in;
     std::string out;
   } cases[] = {
       {"plain", "plain"},
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},  // é € 😀 stay
-      {std::string_view("a\0b", 3), std::string("a\0b", 3)},
-      {"\x80", r},                     // lone continuation byte
-      {"\xFF\xFE", r + r},             // bytes that never start a sequence
-      {"\xC0\xAF", r + r},             // overlong "/"
-      {"\xE2\x82", r},                 // truncated at the end: one replacement
-      {"\xE2\x82" "A", r + "A"},       // truncated before ASCII: the ASCII survives
-      {"\xF0\x9F\x98" "\xC3\xA9", r + "\xC3\xA9"},
-      {"\xED\xA0\x80", r + r + r},     // a surrogate
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"\x80", r},                               // lone continuation byte
+      {"\xFF\xFE", r + r},                       // bytes that never start a sequence
+      {"\xC0\xAF", r + r},                       // overlong "/"
+      {"\xE2\x82", r},                           // truncated at the end: one replacement
+      {std::string("\xE2\x82") + "A", r + "A"},  // truncated before ASCII: the ASCII survives
+      {"\xF0\x9F\x98\xC3\xA9", r + "\xC3\xA9"},
+      {"\xED\xA0\x80", r + r + r},          // a surrogate
       {"\xF4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
-      {"ok\xFF" "done", "ok" + r + "done"},
+      {std::string("ok\xFF") + "done", "ok" + r + "done"},
   };
   for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.in), c.out) << "input bytes: " << c.in.size();
 }
