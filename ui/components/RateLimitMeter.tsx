@@ -1,0 +1,71 @@
+import { useEffect, useState } from 'react';
+import { useCrawlProgress } from '../api/crawlProgress';
+import { nativeApi } from '../api/nativeApi';
+import type { RateLimitStatus } from '../api/types';
+
+export const POLL_CRAWLING_MS = 800;
+export const POLL_IDLE_MS = 5000;
+
+export type MeterTone = 'ok' | 'warn' | 'loss';
+
+export function meterFill(status: RateLimitStatus): number {
+  return Math.max(status.longUsed / status.longMax, status.shortUsed / status.shortMax);
+}
+
+export function meterTone(status: RateLimitStatus): MeterTone {
+  const fill = meterFill(status);
+  if (status.waiting || fill >= 0.95) return 'loss';
+  if (fill >= 0.8) return 'warn';
+  return 'ok';
+}
+
+const TONE_CLASS: Record<MeterTone, string> = {
+  loss: 'bg-loss',
+  warn: 'bg-gold',
+  ok: 'bg-gold-dim',
+};
+
+export function RateLimitMeter() {
+  const progress = useCrawlProgress();
+  const crawling = progress !== null && progress.phase !== 'done';
+  const [status, setStatus] = useState<RateLimitStatus | null>(null);
+
+  useEffect(() => {
+    let stale = false;
+    const poll = () => {
+      nativeApi.getRateLimitStatus().then(
+        (next) => {
+          if (!stale) setStatus(next);
+        },
+        () => {},
+      );
+    };
+    poll();
+    const timer = setInterval(poll, crawling ? POLL_CRAWLING_MS : POLL_IDLE_MS);
+    return () => {
+      stale = true;
+      clearInterval(timer);
+    };
+  }, [crawling]);
+
+  if (!status) return null;
+  const fill = meterFill(status);
+  const tone = meterTone(status);
+  const title =
+    `API Riot — ${status.shortUsed}/${status.shortMax} req sur ${status.shortWindowSecs}s` +
+    ` · ${status.longUsed}/${status.longMax} sur ${status.longWindowSecs}s`;
+  return (
+    <div className="flex items-center gap-2 text-xs text-text-dim" title={title}>
+      <span className="num">
+        {status.longUsed}/{status.longMax}
+      </span>
+      <div className="w-24 h-1.5 rounded bg-bg border border-border overflow-hidden">
+        <div
+          className={`h-full ${TONE_CLASS[tone]} transition-all`}
+          style={{ width: `${Math.min(100, fill * 100)}%` }}
+        />
+      </div>
+      {status.waiting && <span className="text-loss font-semibold">attente</span>}
+    </div>
+  );
+}

@@ -1,0 +1,72 @@
+import { useRef } from 'react';
+import { NAME_FIELD_MAX, TAG_MAX, normalizeTag, splitRiotId, validateRiotId } from './riotId';
+
+export interface RiotIdInputProps {
+  name: string;
+  tag: string;
+  onChange: (value: { name: string; tag: string }) => void;
+  disabled?: boolean;
+  size?: 'default' | 'compact';
+}
+
+const SIZE_CLASSES = {
+  compact: 'px-2 py-1 text-sm',
+  default: 'px-3 py-2.5',
+};
+
+export function RiotIdInput({ name, tag, onChange, disabled = false, size = 'default' }: RiotIdInputProps) {
+  const tagRef = useRef<HTMLInputElement>(null);
+  const { nameError, tagError } = validateRiotId(name, tag);
+  // An empty part is invalid but not worth a message.
+  const nameMessage = name !== '' ? nameError : null;
+  const tagMessage = tag !== '' ? tagError : null;
+  const sizeClasses = SIZE_CLASSES[size];
+
+  const onNameChange = (text: string) => {
+    const split = splitRiotId(text);
+    if (split) {
+      // A whole Riot ID typed or pasted into the name: hand the tag to its own field.
+      onChange({ name: split.name, tag: normalizeTag(split.tag) });
+      requestAnimationFrame(() => tagRef.current?.focus());
+    } else {
+      onChange({ name: text, tag });
+    }
+  };
+
+  return (
+    <div className="flex flex-col gap-1">
+      <div className="flex items-stretch gap-0 rounded border border-border focus-within:border-gold-dim overflow-hidden bg-bg">
+        <input
+          type="text"
+          placeholder="Nom"
+          maxLength={NAME_FIELD_MAX}
+          spellCheck={false}
+          autoComplete="off"
+          disabled={disabled}
+          value={name}
+          onChange={(e) => onNameChange(e.target.value)}
+          className={`flex-1 min-w-0 bg-transparent outline-none ${sizeClasses}`}
+        />
+        <span className="flex items-center px-1 text-text-faint select-none">#</span>
+        <input
+          ref={tagRef}
+          type="text"
+          placeholder="TAG"
+          maxLength={TAG_MAX}
+          spellCheck={false}
+          autoComplete="off"
+          disabled={disabled}
+          value={tag}
+          onChange={(e) => onChange({ name, tag: normalizeTag(e.target.value).toUpperCase() })}
+          className={`w-20 bg-transparent outline-none uppercase tracking-widest ${sizeClasses}`}
+        />
+      </div>
+      {(nameMessage || tagMessage) && (
+        <div className="text-xs text-loss flex gap-3">
+          {nameMessage && <span>Nom : {nameMessage}</span>}
+          {tagMessage && <span>Tag : {tagMessage}</span>}
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,94 @@
+import { act, render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { clearCrawlProgress } from '../../api/crawlProgress';
+import { CrawlProgressBox } from '../../components/CrawlProgressBox';
+import { emit } from './fakeBridge';
+
+const progress = (phase: string, done = 0, total = 0, puuid: string | null = 'p1', message: string | null = null) =>
+  act(() => emit('crawl:progress', { puuid, phase, done, total, message }));
+
+const box = () => screen.queryByTestId('crawl-progress');
+
+describe('CrawlProgressBox', () => {
+  it('follows a crawl with nothing to fetch and clears 1.5 s after done', () => {
+    vi.useFakeTimers();
+    render(<CrawlProgressBox />);
+    expect(box()).toBeNull();
+
+    progress('starting', 0, 0, null, 'Saison : S2025 Split 1');
+    expect(box()).toHaveTextContent('Initialisation');
+    expect(screen.getByText('Saison : S2025 Split 1')).toHaveClass('animate-pulse');
+
+    progress('profile');
+    expect(box()).toHaveTextContent('Profil + rangs + masteries');
+    expect(screen.getByText('…')).toHaveClass('animate-pulse');
+
+    progress('match_ids');
+    expect(box()).toHaveTextContent('Liste des matchs');
+    progress('matches');
+    expect(box()).toHaveTextContent('Détails des matchs…');
+    progress('done');
+    expect(box()).toHaveTextContent('Terminé…');
+
+    act(() => vi.advanceTimersByTime(1499));
+    expect(box()).not.toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(box()).toBeNull();
+  });
+
+  it('shows the count and a bar while matches are fetched', () => {
+    render(<CrawlProgressBox />);
+    progress('matches', 10, 40);
+    expect(box()).toHaveTextContent('Détails des matchs10 / 40');
+    const fill = box()!.querySelector('.bg-gold') as HTMLElement;
+    expect(fill.style.width).toBe('25%');
+    expect(screen.queryByText('…')).toBeNull();
+  });
+
+  it('shows an unknown phase as it comes', () => {
+    render(<CrawlProgressBox />);
+    progress('retrying');
+    expect(box()).toHaveTextContent('retrying');
+  });
+
+  it('on a player page shows only that player and the puuid-less start', () => {
+    render(
+      <>
+        <div data-testid="home">
+          <CrawlProgressBox />
+        </div>
+        <div data-testid="player">
+          <CrawlProgressBox puuid="me" />
+        </div>
+      </>,
+    );
+    const inHome = () => screen.getByTestId('home').textContent;
+    const inPlayer = () => screen.getByTestId('player').textContent;
+    progress('starting', 0, 0, null, 'Saison : X');
+    expect(inPlayer()).toContain('Initialisation');
+    progress('profile', 0, 0, 'someone-else');
+    expect(inPlayer()).toBe('');
+    expect(inHome()).toContain('Profil + rangs + masteries');
+    progress('matches', 1, 2, 'me');
+    expect(inPlayer()).toContain('1 / 2');
+  });
+
+  it('a later done timer clears whatever arrived in between', () => {
+    vi.useFakeTimers();
+    render(<CrawlProgressBox />);
+    progress('done', 3, 3, 'a');
+    act(() => vi.advanceTimersByTime(1000));
+    progress('matches', 1, 5, 'b');
+    act(() => vi.advanceTimersByTime(500));
+    expect(box()).toBeNull();
+    progress('matches', 2, 5, 'b');
+    expect(box()).toHaveTextContent('2 / 5');
+  });
+
+  it('is cleared at once when the crawl command fails', () => {
+    render(<CrawlProgressBox />);
+    progress('profile');
+    act(() => clearCrawlProgress());
+    expect(box()).toBeNull();
+  });
+});
