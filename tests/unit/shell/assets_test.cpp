@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -149,11 +148,12 @@ TEST(EmbeddedAssets, PageDocumentRefersToEmbeddedFilesAndHashMatchesBundle) {
     EXPECT_EQ(plain->size(), entry.plain_size);
   }
 
-  const std::regex reference(R"re((?:src|href)="(/assets/[^"]+)")re");
   std::vector<std::string> scripts;
   int references = 0;
-  for (auto it = std::sregex_iterator(page->begin(), page->end(), reference); it != std::sregex_iterator(); ++it) {
-    const std::string path = (*it)[1];
+  // Every src="/assets/…" and href="/assets/…" of the page document.
+  for (std::size_t at = page->find("=\"/assets/"); at != std::string::npos; at = page->find("=\"/assets/", at + 1)) {
+    const std::size_t start = at + 2;
+    const std::string path = page->substr(start, page->find('"', start) - start);
     SCOPED_TRACE(path);
     ++references;
     const auto served = serve_asset(table, path);
