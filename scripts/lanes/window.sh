@@ -13,6 +13,6 @@ if [ ! -x "$PELORIN_BINARY" ]; then
   exit 1
 fi
 exec node --test --test-concurrency=1 \
-  --test-reporter=spec --test-reporter-destination=stdout \
+  --test-reporter=tap --test-reporter-destination=stdout \
   --test-reporter=junit --test-reporter-destination="$results/window.xml" \
   tests/window/

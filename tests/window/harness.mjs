@@ -52,12 +52,12 @@ export async function startDisplay() {
     });
     xvfb.once('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
   });
-  return {
-    display: `:${number}`,
-    stop: () => {
-      if (xvfb.exitCode === null) xvfb.kill('SIGTERM');
-    },
+  const stop = () => {
+    if (xvfb.exitCode === null) xvfb.kill('SIGTERM');
   };
+  // Also when a run ends without its clean-up hooks (a filtered or interrupted run).
+  process.once('exit', stop);
+  return { display: `:${number}`, stop };
 }
 
 /**

@@ -65,6 +65,13 @@ describe('window without the program commands', () => {
     assert.deepEqual(store, { ok: false, error: 'command plugin:store|get not allowed' });
   });
 
+  test('command arguments never reach the log', async () => {
+    const secret = 'RGAPI-00000000-window-lane-secret';
+    await app.postMessage(JSON.stringify({ cmd: 'set_api_key', args: { key: secret } }));
+    await waitFor('the invocation in the log', () => app.logText().includes('command=set_api_key'));
+    assert.ok(!app.logText().includes(secret));
+  });
+
   test('deep routes are answered with the page document, typed both ways', async () => {
     const answer = await app.executeAsync(`
       const response = await fetch('/p/Le%20Joueur/EUW1');
