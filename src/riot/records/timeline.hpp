@@ -15,18 +15,21 @@ struct ItemEvent {
   std::int64_t timestamp_ms = 0;
   std::int64_t item_id = 0;
   std::optional<std::int64_t> before_id;  // set on "UNDO" only
+  bool operator==(const ItemEvent&) const = default;
 };
 
 struct SkillEvent {
   std::int64_t timestamp_ms = 0;
   std::int64_t skill_slot = 0;
   std::int64_t champion_level = 0;
+  bool operator==(const SkillEvent&) const = default;
 };
 
 struct ParticipantTimeline {
   std::string puuid;
   std::vector<ItemEvent> item_events;
   std::vector<SkillEvent> skill_levels;
+  bool operator==(const ParticipantTimeline&) const = default;
 };
 
 struct TimelineEvent {
@@ -47,6 +50,7 @@ struct TimelineEvent {
   std::optional<std::int64_t> killer_team_id;
   std::optional<std::string> kill_type;
   std::optional<std::int64_t> multi_kill_length;
+  bool operator==(const TimelineEvent&) const = default;
 };
 
 struct ParticipantFrame {
@@ -60,11 +64,13 @@ struct ParticipantFrame {
   std::int64_t total_damage_taken = 0;
   std::int64_t position_x = 0;
   std::int64_t position_y = 0;
+  bool operator==(const ParticipantFrame&) const = default;
 };
 
 struct TimelineFrame {
   std::int64_t timestamp_ms = 0;
   std::vector<ParticipantFrame> participants;
+  bool operator==(const TimelineFrame&) const = default;
 };
 
 struct MatchTimeline {
@@ -73,6 +79,7 @@ struct MatchTimeline {
   std::vector<ParticipantTimeline> participants;
   std::vector<TimelineEvent> events;
   std::vector<TimelineFrame> frames;
+  bool operator==(const MatchTimeline&) const = default;
 };
 
 }  // namespace pelorin::riot
