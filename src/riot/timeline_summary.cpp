@@ -94,6 +94,9 @@ class Parser {
 
   // One value followed by whitespace only.
   bool parse_document() {
+    if (std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)).starts_with("\xEF\xBB\xBF")) {
+      return fail("byte order mark before the document");
+    }
     skip_whitespace();
     if (p_ == end_) return fail("EOF while parsing a value");
     if (!parse_value()) return false;

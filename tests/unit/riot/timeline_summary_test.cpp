@@ -54,7 +54,7 @@ TEST(TimelineSummary, FailsOnlyForBadJsonAndAMissingInfo) {
       {"{\n \"info\": 1\n}\nx", true, "JSON error: trailing characters at line 4 column 1"},
       {"", true, "JSON error: EOF while parsing a value at line 1 column 1"},
       {"  \n", true, "JSON error: EOF while parsing a value at line 2 column 1"},
-      {"\xEF\xBB\xBF{\"info\":1}", true, "JSON error: expected value at line 1 column 1"},
+      {"\xEF\xBB\xBF{\"info\":1}", true, "JSON error: byte order mark before the document at line 1 column 1"},
       {R"({"info":1,})", true, "JSON error: trailing comma at line 1 column 11"},
       {R"({"info":[1 2]})", true, "JSON error: expected `,` or `]` at line 1 column 12"},
       {R"({"info" 1})", true, "JSON error: expected `:` at line 1 column 9"},
