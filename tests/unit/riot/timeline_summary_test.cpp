@@ -95,6 +95,20 @@ TEST(TimelineSummary, NestingIsLimitedTo128Levels) {
   EXPECT_EQ(deep.error().message(), "JSON error: recursion limit exceeded at line 1 column 136");
 }
 
+TEST(TimelineSummary, EveryCutOfADocumentFailsAsJson) {
+  // Cuts end inside every kind of token: escapes, surrogate pairs, multi-byte UTF-8, numbers, literals.
+  const std::string text =
+      R"({"info":{"frameInterval":-6e+4,"participants":[{"participantId":1,"puuid":"a\u00e9\ud83d\ude00\n"},)"
+      "{\"participantId\":2,\"puuid\":\"\xC3\xA9\xF0\x9F\x98\x80\"}],"
+      R"("frames":[{"timestamp":1.5,"events":[true,false,null,{"type":"CHAMPION_KILL","killerId":1}]}]}})";
+  ASSERT_TRUE(summarise_timeline(text).ok());
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    const auto result = summarise_timeline(std::string_view(text).substr(0, length));
+    ASSERT_FALSE(result.ok()) << length;
+    EXPECT_TRUE(result.error().is<AppError::Json>()) << length << ": " << result.error().message();
+  }
+}
+
 TEST(TimelineSummary, InfoThatIsNoObjectGivesTheEmptySummary) {
   for (const std::string info : {"null", "3", "[]", R"("text")", "{}", "true"}) {
     const MatchTimeline timeline = summarise_ok(R"({"info":)" + info + "} \n\t");
