@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/result.hpp"
 #include "json/error.hpp"
@@ -247,10 +246,9 @@ void* field_address(void* record) {
 template <class T, std::size_t... I>
 constexpr auto field_entries(std::index_sequence<I...>) {
   using Fields = std::remove_cvref_t<decltype(Record<T>::fields)>;
-  return std::array<FieldEntry, sizeof...(I)>{
-      FieldEntry{std::get<I>(Record<T>::fields).key, std::get<I>(Record<T>::fields).presence,
-                 &field_address<T, I>,
-                 &value_ops<typename std::tuple_element_t<I, Fields>::member_type>}...};
+  return std::array<FieldEntry, sizeof...(I)>{FieldEntry{
+      std::get<I>(Record<T>::fields).key, std::get<I>(Record<T>::fields).presence,
+      &field_address<T, I>, &value_ops<typename std::tuple_element_t<I, Fields>::member_type>}...};
 }
 
 constexpr bool key_less(std::string_view a, std::string_view b) {
@@ -301,7 +299,8 @@ struct RecordTable {
   static constexpr std::array<FieldEntry, count> fields =
       field_entries<T>(std::make_index_sequence<count>{});
   static_assert(keys_unique(fields), "two fields of a record share a key");
-  static_assert(keys_plain(fields), "record keys must be printable ASCII without quote or backslash");
+  static_assert(keys_plain(fields),
+                "record keys must be printable ASCII without quote or backslash");
   static constexpr std::array<std::uint16_t, count> by_key = keys_in_order(fields);
   static constexpr RecordInfo info{Record<T>::name, fields.data(), count, by_key.data(),
                                    tail_start(fields)};
@@ -342,8 +341,8 @@ void write_to(std::string& out, const T& value) {
     bool first = true;
     std::apply(
         [&](const auto&... field) {
-          ((out += first ? "\"" : ",\"", first = false, out += field.key, out += "\":",
-            write_to(out, value.*(field.member))),
+          ((out += first ? "\"" : ",\"", first = false, out += field.key,
+            out += "\":", write_to(out, value.*(field.member))),
            ...);
         },
         Record<T>::fields);

@@ -115,13 +115,20 @@ class Reader {
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     // what() starts with nlohmann's "[json.exception.parse_error.101] " tag.
     std::string_view message = e.what();
-    if (auto end = message.find("] "); message.starts_with("[json.exception.") && end != message.npos)
+    if (auto end = message.find("] ");
+        message.starts_with("[json.exception.") && end != message.npos)
       message.remove_prefix(end + 2);
     return fail(std::string(message));
   }
 
  private:
-  enum class FrameKind : unsigned char { record_object, record_array, list, value_object, value_array };
+  enum class FrameKind : unsigned char {
+    record_object,
+    record_array,
+    list,
+    value_object,
+    value_array
+  };
 
   struct Frame {
     FrameKind kind;
@@ -144,9 +151,10 @@ class Reader {
   static std::size_t find_field(const RecordInfo& info, std::string_view key, std::size_t hint) {
     if (hint < info.count && info.fields[hint].key == key) return hint;
     const std::uint16_t* end = info.by_key + info.count;
-    const std::uint16_t* it = std::lower_bound(
-        info.by_key, end, key,
-        [&](std::uint16_t field, std::string_view k) { return key_less(info.fields[field].key, k); });
+    const std::uint16_t* it =
+        std::lower_bound(info.by_key, end, key, [&](std::uint16_t field, std::string_view k) {
+          return key_less(info.fields[field].key, k);
+        });
     return it != end && info.fields[*it].key == key ? *it : info.count;
   }
 
@@ -285,8 +293,8 @@ bool type_error(Reader& reader, const Scalar& s, std::string_view expected) {
 }
 
 bool container_error(Reader& reader, bool object, std::string_view expected) {
-  return reader.fail(std::string("invalid type: ") + (object ? "map" : "sequence") +
-                     ", expected " + std::string(expected));
+  return reader.fail(std::string("invalid type: ") + (object ? "map" : "sequence") + ", expected " +
+                     std::string(expected));
 }
 
 bool range_error(Reader& reader, const Scalar& s, std::string_view expected) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -9,8 +10,8 @@ namespace pelorin::json {
 
 // How a field behaves when its key is absent, and whether the array form may end before it.
 enum class Presence : unsigned char {
-  required,       // the key must be present; the array element too
-  optional,       // std::optional: null or an absent key gives none; the array element must be there
+  required,  // the key must be present; the array element too
+  optional,  // std::optional: null or an absent key gives none; the array element must be there
   optional_tail,  // like optional, and the array form may end at or before it
   defaulted,      // an absent key (or a missing array tail) keeps the record's default; null fails
 };

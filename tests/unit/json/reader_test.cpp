@@ -17,7 +17,9 @@ std::string outcome(std::string_view text) {
   return result ? "= " + write(*result) : "! " + result.error().message;
 }
 
-std::string nested(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+std::string nested(std::size_t levels) {
+  return std::string(levels, '[') + std::string(levels, ']');
+}
 
 const std::string kEntry =
     R"({"queueType":"RANKED_SOLO_5x5","division":"II","leaguePoints":75,"hotStreak":true,"avgKda":2.5})";
@@ -111,8 +113,7 @@ const Case kCases[] = {
      "! invalid value: integer `65536`, expected u16"},
     {"negative unsigned", outcome<std::uint64_t>, "-1",
      "! invalid value: integer `-1`, expected u64"},
-    {"64-bit unsigned", outcome<std::uint64_t>, "18446744073709551615",
-     "= 18446744073709551615"},
+    {"64-bit unsigned", outcome<std::uint64_t>, "18446744073709551615", "= 18446744073709551615"},
     {"32-bit signed overflow", outcome<std::int32_t>, "2147483648",
      "! invalid value: integer `2147483648`, expected i32"},
 
@@ -166,7 +167,8 @@ const Case kCases[] = {
     {"empty input", outcome<Entry>, "", "unexpected end of input"},
     {"128 open levels", outcome<Game>, R"({"gameId":1,"entries":[],"extra":)" + nested(127) + "}",
      R"(= {"gameId":1,"queueId":null,"startTime":0,"entries":[],"bans":[],)"
-     R"("objective":{"first":false,"kills":0},"extra":)" + nested(127) + "}"},
+     R"("objective":{"first":false,"kills":0},"extra":)" +
+         nested(127) + "}"},
     {"129 open levels", outcome<Game>, R"({"gameId":1,"entries":[],"extra":)" + nested(128) + "}",
      "! recursion limit exceeded"},
     {"the value of an unknown key is skipped whatever its depth", outcome<Game>,

@@ -41,10 +41,10 @@ template <>
 struct pelorin::json::Record<pelorin::json::testing::Entry> {
   using T = testing::Entry;
   static constexpr std::string_view name = "Entry";
-  static constexpr auto fields = std::make_tuple(
-      required("queueType", &T::queue_type), optional("division", &T::division),
-      required("leaguePoints", &T::league_points), required("hotStreak", &T::hot_streak),
-      required("avgKda", &T::avg_kda));
+  static constexpr auto fields =
+      std::make_tuple(required("queueType", &T::queue_type), optional("division", &T::division),
+                      required("leaguePoints", &T::league_points),
+                      required("hotStreak", &T::hot_streak), required("avgKda", &T::avg_kda));
 };
 
 template <>
@@ -59,9 +59,9 @@ template <>
 struct pelorin::json::Record<pelorin::json::testing::Game> {
   using T = testing::Game;
   static constexpr std::string_view name = "Game";
-  static constexpr auto fields = std::make_tuple(
-      required("gameId", &T::game_id), optional_tail("queueId", &T::queue_id),
-      defaulted("startTime", &T::start_time), required("entries", &T::entries),
-      defaulted("bans", &T::bans), defaulted("objective", &T::objective),
-      optional_tail("extra", &T::extra));
+  static constexpr auto fields =
+      std::make_tuple(required("gameId", &T::game_id), optional_tail("queueId", &T::queue_id),
+                      defaulted("startTime", &T::start_time), required("entries", &T::entries),
+                      defaulted("bans", &T::bans), defaulted("objective", &T::objective),
+                      optional_tail("extra", &T::extra));
 };
