@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "json/record.hpp"
+
 #include "riot/records/runes.hpp"
 
 namespace pelorin::riot {
@@ -87,3 +89,83 @@ struct ParticipantDto {
 };
 
 }  // namespace pelorin::riot
+
+template <>
+struct pelorin::json::Record<pelorin::riot::ParticipantDto> {
+  using T = riot::ParticipantDto;
+  static constexpr std::string_view name = "ParticipantDto";
+  static constexpr auto fields = std::make_tuple(
+      required("puuid", &T::puuid),
+      optional("riotIdGameName", &T::riot_id_game_name),
+      optional("riotIdTagline", &T::riot_id_tagline),
+      required("teamId", &T::team_id),
+      required("championId", &T::champion_id),
+      required("championName", &T::champion_name),
+      optional("teamPosition", &T::team_position),
+      required("win", &T::win),
+      required("kills", &T::kills),
+      required("deaths", &T::deaths),
+      required("assists", &T::assists),
+      required("goldEarned", &T::gold_earned),
+      required("totalDamageDealtToChampions", &T::total_damage_dealt_to_champions),
+      required("totalMinionsKilled", &T::total_minions_killed),
+      required("neutralMinionsKilled", &T::neutral_minions_killed),
+      required("visionScore", &T::vision_score),
+      required("wardsPlaced", &T::wards_placed),
+      required("item0", &T::item0),
+      required("item1", &T::item1),
+      required("item2", &T::item2),
+      required("item3", &T::item3),
+      required("item4", &T::item4),
+      required("item5", &T::item5),
+      required("item6", &T::item6),
+      required("summoner1Id", &T::summoner1_id),
+      required("summoner2Id", &T::summoner2_id),
+      optional("perks", &T::perks),
+      optional_tail("roleBoundItem", &T::role_bound_item),
+      defaulted("champLevel", &T::champ_level),
+      defaulted("doubleKills", &T::double_kills),
+      defaulted("tripleKills", &T::triple_kills),
+      defaulted("quadraKills", &T::quadra_kills),
+      defaulted("pentaKills", &T::penta_kills),
+      defaulted("firstBloodKill", &T::first_blood_kill),
+      defaulted("firstTowerKill", &T::first_tower_kill),
+      defaulted("totalDamageTaken", &T::total_damage_taken),
+      defaulted("damageSelfMitigated", &T::damage_self_mitigated),
+      defaulted("damageDealtToObjectives", &T::damage_dealt_to_objectives),
+      defaulted("damageDealtToTurrets", &T::damage_dealt_to_turrets),
+      defaulted("physicalDamageDealtToChampions", &T::physical_damage_dealt_to_champions),
+      defaulted("magicDamageDealtToChampions", &T::magic_damage_dealt_to_champions),
+      defaulted("trueDamageDealtToChampions", &T::true_damage_dealt_to_champions),
+      defaulted("timeCCingOthers", &T::time_ccing_others),
+      defaulted("detectorWardsPlaced", &T::detector_wards_placed),
+      defaulted("wardsKilled", &T::wards_killed),
+      defaulted("goldSpent", &T::gold_spent),
+      defaulted("largestKillingSpree", &T::largest_killing_spree),
+      defaulted("largestMultiKill", &T::largest_multi_kill),
+      defaulted("largestCriticalStrike", &T::largest_critical_strike),
+      defaulted("totalHealsOnTeammates", &T::total_heals_on_teammates),
+      defaulted("totalDamageShieldedOnTeammates", &T::total_damage_shielded_on_teammates),
+      defaulted("championTransform", &T::champion_transform),
+      defaulted("profileIcon", &T::profile_icon),
+      defaulted("spell1Casts", &T::spell1_casts),
+      defaulted("spell2Casts", &T::spell2_casts),
+      defaulted("spell3Casts", &T::spell3_casts),
+      defaulted("spell4Casts", &T::spell4_casts),
+      defaulted("summoner1Casts", &T::summoner1_casts),
+      defaulted("summoner2Casts", &T::summoner2_casts),
+      defaulted("allInPings", &T::all_in_pings),
+      defaulted("assistMePings", &T::assist_me_pings),
+      defaulted("basicPings", &T::basic_pings),
+      defaulted("commandPings", &T::command_pings),
+      defaulted("dangerPings", &T::danger_pings),
+      defaulted("enemyMissingPings", &T::enemy_missing_pings),
+      defaulted("enemyVisionPings", &T::enemy_vision_pings),
+      defaulted("getBackPings", &T::get_back_pings),
+      defaulted("holdPings", &T::hold_pings),
+      defaulted("needVisionPings", &T::need_vision_pings),
+      defaulted("onMyWayPings", &T::on_my_way_pings),
+      defaulted("pushPings", &T::push_pings),
+      defaulted("retreatPings", &T::retreat_pings),
+      defaulted("visionClearedPings", &T::vision_cleared_pings));
+};
