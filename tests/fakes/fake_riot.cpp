@@ -116,7 +116,7 @@ struct GeneratedMatch {
 };
 
 struct Script {
-  FakeReply reply;
+  RiotReply reply;
   std::string path_prefix;
   int times;
 };
@@ -250,7 +250,7 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
   if (request.has_header("X-Riot-Token")) seen_request.token = request.get_header_value("X-Riot-Token");
   const auto path = seen_request.target.substr(0, seen_request.target.find('?'));
 
-  std::optional<FakeReply> scripted;
+  std::optional<RiotReply> scripted;
   std::optional<std::uint64_t> over_limit;
   {
     std::lock_guard lock(mutex);
@@ -282,6 +282,7 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
     }
     response.status = scripted->status;
     if (scripted->retry_after) response.set_header("Retry-After", *scripted->retry_after);
+    for (const auto& [name, value] : scripted->headers) response.set_header(name, value);
     if (scripted->body) {
       response.set_content(*scripted->body, "application/json");
     } else if (scripted->status >= 200 && scripted->status < 300) {
@@ -444,7 +445,7 @@ const std::string& FakeRiot::api_key() const { return state_->options.api_key; }
 
 const std::vector<FakePlayer>& FakeRiot::players() const { return state_->players; }
 
-void FakeRiot::script(FakeReply reply, std::string path_prefix, int times) {
+void FakeRiot::script(RiotReply reply, std::string path_prefix, int times) {
   std::lock_guard lock(state_->mutex);
   state_->scripts.push_back({std::move(reply), std::move(path_prefix), times});
 }

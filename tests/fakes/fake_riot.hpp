@@ -5,23 +5,25 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::test {
 
 // A reply the fake gives instead of its normal answer.
-struct FakeReply {
+struct RiotReply {
   std::uint16_t status = 200;
   std::optional<std::string> retry_after;  // the Retry-After header, when given
   std::optional<std::string> body;         // none: the normal body for a 2xx, an error body otherwise
   std::chrono::milliseconds stall{0};      // held back this long before the reply is written
+  std::vector<std::pair<std::string, std::string>> headers{};  // further headers, e.g. Location
 
-  static FakeReply too_many(std::optional<std::string> retry_after = std::nullopt) {
+  static RiotReply too_many(std::optional<std::string> retry_after = std::nullopt) {
     return {429, std::move(retry_after), std::nullopt, {}};
   }
-  static FakeReply status_only(std::uint16_t status) { return {status, std::nullopt, std::nullopt, {}}; }
-  static FakeReply malformed_body() { return {200, std::nullopt, std::string(R"({"puuid": "trunc)"), {}}; }
-  static FakeReply stalled(std::chrono::milliseconds length) { return {200, std::nullopt, std::nullopt, length}; }
+  static RiotReply status_only(std::uint16_t status) { return {status, std::nullopt, std::nullopt, {}}; }
+  static RiotReply malformed_body() { return {200, std::nullopt, std::string(R"({"puuid": "trunc)"), {}}; }
+  static RiotReply stalled(std::chrono::milliseconds length) { return {200, std::nullopt, std::nullopt, length}; }
 };
 
 // A generated player: a real sample response with its ids rewritten.
@@ -74,7 +76,7 @@ class FakeRiot {
   // The next `times` requests whose path starts with `path_prefix` (after the routing segment;
   // empty: any path) get `reply`; a negative `times` means every such request. Scripts are
   // consumed in the order they were added.
-  void script(FakeReply reply, std::string path_prefix = "", int times = 1);
+  void script(RiotReply reply, std::string path_prefix = "", int times = 1);
   std::vector<SeenRequest> requests() const;
   std::size_t over_limit_count() const;
 

@@ -2,32 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <vector>
 
 #include "app/logging.hpp"
 #include "riot/rate_limit_status.hpp"
+#include "support/fake_clock.hpp"
 
 namespace pelorin::riot {
 namespace {
 
 using namespace std::chrono_literals;
 
-class FakeClock final : public runtime::Clock {
- public:
-  time_point now() const override { return now_; }
-  bool sleep_for(duration length, std::stop_token stop) override {
-    if (stop.stop_requested()) return false;
-    sleeps_.push_back(length);
-    now_ += length;
-    return true;
-  }
-  void advance(duration length) { now_ += length; }
-  std::vector<duration> sleeps_;
-
- private:
-  time_point now_{std::chrono::hours(24 * 365)};
-};
+using test::FakeClock;
 
 constexpr Duration kShortWait = 1s + kSendJitterMargin + kWakeMargin;
 
@@ -40,11 +26,11 @@ TEST(RateLimiter, TwentyPassAtOnceAndTheTwentyFirstWaitsForTheOldest) {
   RateLimiter limiter(clock);
   log::Capture capture;
   acquire_n(limiter, 20);
-  EXPECT_TRUE(clock.sleeps_.empty());
+  EXPECT_TRUE(clock.sleeps().empty());
   EXPECT_TRUE(capture.events().empty());
 
   acquire_n(limiter, 1);
-  EXPECT_EQ(clock.sleeps_, std::vector<Duration>{kShortWait});
+  EXPECT_EQ(clock.sleeps(), std::vector<Duration>{kShortWait});
   const auto events = capture.events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].level, log::Level::Debug);
@@ -79,9 +65,10 @@ TEST(RateLimiter, RefusedPassRecordsNothing) {
   ASSERT_EQ(before.short_used, 20u);
   ASSERT_EQ(before.long_used, 99u);
 
-  clock.sleeps_.clear();
+  const auto earlier_sleeps = clock.sleeps().size();
   acquire_n(limiter, 1);
-  EXPECT_EQ(clock.sleeps_, std::vector<Duration>{kShortWait});
+  ASSERT_EQ(clock.sleeps().size(), earlier_sleeps + 1);
+  EXPECT_EQ(clock.sleeps().back(), kShortWait);
   const auto after = limiter.status();
   EXPECT_EQ(after.short_used, 1u);
   EXPECT_EQ(after.long_used, 100u);
@@ -140,7 +127,7 @@ TEST(RateLimiter, SnapshotAfterBurstAndOnceItAged) {
   EXPECT_FALSE(later.waiting);
   // Snapshots record nothing: twenty more still pass without a wait.
   acquire_n(limiter, 20);
-  EXPECT_TRUE(clock.sleeps_.empty());
+  EXPECT_TRUE(clock.sleeps().empty());
 }
 
 TEST(RateLimitStatus, WritesLongWindowFullAsWaiting) {
