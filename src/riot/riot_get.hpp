@@ -10,6 +10,7 @@
 
 #include "app/error.hpp"
 #include "json/error.hpp"
+#include "json/json.hpp"
 #include "riot/client.hpp"
 
 namespace pelorin::riot {
@@ -38,6 +39,14 @@ AppResult<T> riot_get(const RiotClient& client, Routing routing, std::string_vie
   auto decoded = decode(std::string_view(body.value()));
   if (!decoded) return fail(AppError::Http{http::Error{http::Error::Kind::Decode, {}, 0}});
   return T(std::move(decoded).value());
+}
+
+// riot_get decoding the body with the strict record reader: a Riot record, a list, or a free-form
+// nlohmann::json value.
+template <class T>
+AppResult<T> riot_get(const RiotClient& client, Routing routing, std::string_view path, std::stop_token stop = {}) {
+  return riot_get<T>(client, routing, path, [](std::string_view text) { return json::read<T>(text); },
+                     std::move(stop));
 }
 
 }  // namespace pelorin::riot
