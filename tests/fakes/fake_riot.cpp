@@ -1,6 +1,7 @@
 #include "fakes/fake_riot.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -408,6 +409,15 @@ FakeRiot::FakeRiot(FakeRiotOptions options) : state_(std::make_unique<State>()) 
   auto& state = *state_;
   state.options = std::move(options);
   state.generate();
+  // A thread per open connection: with fewer, a kept-alive connection would wait in the queue and
+  // its request be counted late, hiding bursts that Riot would see.
+  state.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  state.server.set_keep_alive_max_count(1000);
+  int listener = -1;
+  state.server.set_socket_options([&listener](int socket) {
+    httplib::default_socket_options(socket);
+    listener = socket;
+  });
   // Every path under every routing value goes through one handler, which counts arrivals first.
   state.server.Get(R"(/.*)", [&state](const httplib::Request& request, httplib::Response& response) {
     state.handle(request, response);
@@ -417,6 +427,9 @@ FakeRiot::FakeRiot(FakeRiotOptions options) : state_(std::make_unique<State>()) 
                                                   ? state.options.port
                                                   : -1);
   if (port <= 0) throw std::runtime_error("fake Riot: cannot listen on 127.0.0.1");
+  // The library listens with a backlog of 5: connections beyond it wait for a SYN retry, a second
+  // later, which would count a burst's requests in the next second. Linux lets us raise it.
+  ::listen(listener, 256);
   state.port = static_cast<std::uint16_t>(port);
   state.thread = std::thread([&state] { state.server.listen_after_bind(); });
   // Bound and listening already; waiting for the loop to run keeps an early stop() from being lost.
