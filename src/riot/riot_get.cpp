@@ -14,8 +14,8 @@ constexpr std::uint32_t kLastRateLimitedRetry = 3;
 constexpr std::uint32_t kLastServerErrorRetry = 2;
 constexpr std::uint64_t kDefaultRetryAfter = 2;
 constexpr auto kFirstBackoff = std::chrono::milliseconds(500);
-// About a century: a longer Retry-After is no different in practice, and stays far from overflow.
-constexpr std::uint64_t kLongestRetryAfter = 100ULL * 365 * 24 * 3600;
+// A day: no longer wait makes sense, and repeated waits stay far from the clock's range.
+constexpr std::uint64_t kLongestRetryAfter = 24 * 3600;
 
 AppError cancelled() { return AppError::Other{"cancelled"}; }
 

@@ -121,7 +121,9 @@ TEST(RetryAfter, ParsesOnlyAPlainUnsignedInteger) {
   }
   EXPECT_EQ(retry_wait(0), 1s);
   EXPECT_EQ(retry_wait(2), 3s);
-  EXPECT_GT(retry_wait(kMax), 24h * 365 * 50);
+  EXPECT_EQ(retry_wait(86399), 24h);
+  EXPECT_EQ(retry_wait(86400), 24h + 1s);
+  EXPECT_EQ(retry_wait(kMax), 24h + 1s);
 }
 
 TEST(RiotFetch, RetryAfterOverTheWire) {
@@ -347,23 +349,38 @@ TEST(RiotFetch, StopEndsARetryWait) {
 // Real time against the fake's strict windows: the limiter keeps 25 quick requests from
 // different threads inside 20 per second as Riot counts them, on arrival.
 TEST(RiotClientRealTime, TwentyFiveQuickRequestsDrawNo429) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the sanitizers a request takes tens to hundreds of milliseconds to arrive, far beyond a
+  // send-jitter margin; the timing means nothing there.
+  GTEST_SKIP() << "real-time pacing is measured in the release build";
+#endif
   test::FakeRiot riot;
   RiotClient client(riot.base_url());
   client.set_api_key_slot(riot.api_key());
-  std::vector<std::jthread> threads;
   std::atomic<int> failures = 0;
-  for (int t = 0; t < 5; ++t) {
-    threads.emplace_back([&] {
-      for (int i = 0; i < 5; ++i) {
-        if (!riot_fetch(client, Routing::Regional, kAccountPath).ok()) ++failures;
-      }
-    });
-  }
-  threads.clear();
+  const auto burst = [&](int per_thread) {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 5; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < per_thread; ++i) {
+          if (!riot_fetch(client, Routing::Regional, kAccountPath).ok()) ++failures;
+        }
+      });
+    }
+  };
+  // Open the five connections first: a fresh connection delivers its first request up to a few
+  // hundred milliseconds late, which no margin of tens of milliseconds absorbs.
+  burst(1);
+  std::this_thread::sleep_for(1s + kSendJitterMargin);
+  const auto warm_up = riot.requests().size();
+  burst(5);
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(riot.over_limit_count(), 0u);
+  const auto seen = riot.requests();
   std::vector<std::chrono::steady_clock::time_point> arrivals;
-  for (const auto& request : riot.requests()) arrivals.push_back(request.arrival);
+  for (auto request = seen.begin() + static_cast<std::ptrdiff_t>(warm_up); request != seen.end(); ++request) {
+    arrivals.push_back(request->arrival);
+  }
   ASSERT_EQ(arrivals.size(), 25u);
   std::sort(arrivals.begin(), arrivals.end());
   for (std::size_t i = 0; i + 20 < arrivals.size(); ++i) EXPECT_GE(arrivals[i + 20] - arrivals[i], 1s);
