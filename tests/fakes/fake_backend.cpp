@@ -104,9 +104,9 @@ std::string with_duplicate_key(const json& value) {
   const json* object = &value;
   if (value.is_array() && !value.empty()) object = &value.front();
   if (!object->is_object() || object->empty()) return "{\"a\":1,\"a\":1}";
-  const auto& [key, first_value] = *object->items().begin();
+  const auto first_field = object->begin();
   auto text = object->dump();
-  text.insert(1, json(key).dump() + ":" + first_value.dump() + ",");
+  text.insert(1, json(first_field.key()).dump() + ":" + first_field.value().dump() + ",");
   if (object == &value) return text;
   auto rest = value;
   rest.erase(rest.begin());

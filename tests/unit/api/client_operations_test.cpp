@@ -236,6 +236,12 @@ TEST_F(Operations, ScriptedFaultsReachTheCallerAsTheirTexts) {
     EXPECT_EQ(message(seasons.error()), "API response decode failed: error decoding response body");
   }
 
+  // The duplicate-key body is otherwise the normal answer, so only the repeated key can refuse it.
+  backend.fail(BackendFault::DuplicateKey, "GET", "/v1/seasons");
+  auto raw = client.send(Call{RequestKind::Get, "/v1/seasons", {}});
+  ASSERT_TRUE(raw.ok());
+  EXPECT_TRUE(raw->body.starts_with(R"([{"code":"2026","code":"2026","endAt":null,)")) << raw->body;
+
   backend.fail(BackendFault::ServerError, "POST", "/v1/matches/exists-batch");
   auto existing = match_exists_batch(client, {{"EUW1_1"}});
   ASSERT_FALSE(existing.ok());
