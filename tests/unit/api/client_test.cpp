@@ -258,6 +258,22 @@ TEST_F(ClientAgainstServer, ExistsUsesTheClientsOwnStatusCheckAndNoKey) {
   }
 }
 
+TEST_F(ClientAgainstServer, RedirectsStayWithinTheOrigin) {
+  server.on("POST", "/v1/sync/old", FakeReply{307, "", "text/plain", {{"Location", "/v1/sync/player"}}});
+  server.on("POST", "/v1/sync/player", FakeReply{204, ""});
+  ASSERT_TRUE(client.upload(Call{RequestKind::Write, "/v1/sync/old", "{}"}).ok());
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].header("Authorization"), "Bearer " + kKey);
+
+  FakeServer elsewhere;
+  server.on("POST", "/v1/sync/old", FakeReply{307, "", "text/plain", {{"Location", elsewhere.url("/v1/sync/player")}}});
+  auto sent = client.upload(Call{RequestKind::Write, "/v1/sync/old", "{}"});
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(message(sent.error()), "API request failed: error following redirect for url (" + server.url("/v1/sync/old") + ")");
+  EXPECT_TRUE(elsewhere.requests().empty());
+}
+
 TEST(ClientSendFailure, IsTheRequestFailedText) {
   test::RefusingPort port;
   const auto base = "http://127.0.0.1:" + std::to_string(port.port());
