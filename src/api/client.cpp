@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "api/app_key.hpp"
+#include "app/unicode.hpp"
 #include "app/logging.hpp"
 #include "http/status.hpp"
 #include "http/text.hpp"
@@ -13,27 +14,10 @@ namespace {
 
 constexpr std::size_t kStatusBodyCharacters = 500;
 
-// The Unicode White_Space property; std::isspace is locale-bound and ASCII only.
-bool is_white_space(char32_t c) {
-  switch (c) {
-    case 0x20: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return (c >= 0x09 && c <= 0x0D) || (c >= 0x2000 && c <= 0x200A);
-  }
-}
-
-// Whether valid UTF-8 `text` holds only white space (or nothing).
+// Whether `text` holds only white space (or nothing); malformed UTF-8 is not blank.
 bool is_blank(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    if (!is_white_space(c)) return false;
-    i += length;
-  }
-  return true;
+  const auto decoded = unicode::decode_utf8(text);
+  return decoded && std::all_of(decoded->begin(), decoded->end(), unicode::is_white_space);
 }
 
 std::string to_lower_ascii(std::string_view text) {
@@ -171,9 +155,13 @@ AppResult<http::Response> ApiClient::send(const Call& call) const {
 
   auto reply = http_.send(request);
   if (!reply) {
-    // The transport reads the whole body before it answers, so a body that breaks off arrives here.
-    if (reply.error().kind == http::Error::Kind::Body) return fail(other("API response decode failed: " + reply.error().text()));
-    return fail(map_request_error(reply.error()));
+    if (reply.error().kind != http::Error::Kind::Body) return fail(map_request_error(reply.error()));
+    // The head arrived but the body broke off: an unreadable body counts as empty, so the status
+    // decides (a fetch then fails to decode, a failure status quotes nothing).
+    http::Response head;
+    head.status = reply.error().status;
+    head.url = request.url;
+    reply = std::move(head);
   }
   if (call.kind == RequestKind::Exists) {
     if (auto passed = http::check_status(*reply); !passed) return fail(map_request_error(passed.error()));

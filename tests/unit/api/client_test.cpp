@@ -292,6 +292,23 @@ TEST(ClientSendFailure, AStalledReplyEndsAtTheTimeOut) {
   EXPECT_EQ(message(reply.error()), "API request failed: error sending request for url (" + server.url("/v1/seasons") + ")");
 }
 
+TEST(ClientSendFailure, ABodyThatBreaksOffCountsAsEmpty) {
+  FakeServer server;
+  server.stall_body("GET", "/v1/seasons", FakeReply{.body = "[{", .content_type = "application/octet-stream"}, 4096);
+  server.stall_body("GET", "/v1/profile/x", FakeReply{.status = 500, .body = "bo", .content_type = "text/plain"}, 4096);
+  server.stall_body("POST", "/v1/sync/player", FakeReply{.status = 204, .body = "x", .content_type = "text/plain"}, 4096);
+  ApiClient client(server.base_url(), kKey, std::chrono::milliseconds(300));
+
+  auto fetched = client.fetch<Probe>(Call{RequestKind::Get, "/v1/seasons", {}});
+  ASSERT_FALSE(fetched.ok());
+  EXPECT_EQ(message(fetched.error()), "API response decode failed: error decoding response body");
+  auto failed = client.send(Call{RequestKind::Get, "/v1/profile/x", {}});
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(message(failed.error()), "API returned 500 Internal Server Error: ");
+  // An upload's passing reply is not read, so a lost body changes nothing.
+  EXPECT_TRUE(client.upload(Call{RequestKind::Write, "/v1/sync/player", "{}"}).ok());
+}
+
 // Scoped environment variable, put back as it was.
 class EnvVar {
  public:
