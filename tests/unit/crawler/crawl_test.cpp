@@ -310,10 +310,14 @@ TEST_F(CrawlOf25, NeverHasMoreThanTenMatchesInFlight) {
   ASSERT_TRUE(summary.ok()) << summary.error().message();
   EXPECT_EQ(summary->new_matches, 25);
 
-  // A match is in flight from its Riot request's arrival until its upload has been answered.
+  // A match is in flight from its first Riot request's arrival (a loaded machine may draw a 429
+  // and a retry) until its upload has been answered.
   std::vector<std::pair<Clock::time_point, int>> changes;
+  std::set<std::string> started;
   for (const auto& seen : fake.requests()) {
-    if (seen.target.starts_with("/lol/match/v5/matches/EUW1_")) changes.emplace_back(seen.arrival, +1);
+    if (seen.target.starts_with("/lol/match/v5/matches/EUW1_") && started.insert(seen.target).second) {
+      changes.emplace_back(seen.arrival, +1);
+    }
   }
   for (const auto& [id, end] : backend.upload_ends) changes.emplace_back(end, -1);
   ASSERT_EQ(changes.size(), 50u);
