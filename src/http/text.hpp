@@ -10,6 +10,9 @@ namespace pelorin::http {
 // digits, "-", ".", "_", "~"), with upper-case hexadecimal digits; a space becomes %20, never "+".
 std::string percent_encode(std::string_view text);
 
+// Replaces every "%" followed by two hexadecimal digits with that byte; anything else stays.
+std::string percent_decode(std::string_view text);
+
 // Decodes bytes as UTF-8, replacing each invalid sequence (its maximal subpart) with U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "http/text.hpp"
+
 namespace pelorin::test {
 namespace {
 
@@ -37,25 +39,6 @@ std::filesystem::path default_fixtures() {
 #endif
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> split(std::string_view text, char separator) {
   std::vector<std::string> parts;
@@ -73,7 +56,7 @@ std::map<std::string, std::string> parse_query(std::string_view query) {
   if (query.empty()) return values;
   for (const auto& pair : split(query, '&')) {
     const auto equals = pair.find('=');
-    values[percent_decode(pair.substr(0, equals))] = equals == std::string::npos ? "" : percent_decode(pair.substr(equals + 1));
+    values[http::percent_decode(pair.substr(0, equals))] = equals == std::string::npos ? "" : http::percent_decode(pair.substr(equals + 1));
   }
   return values;
 }
@@ -325,7 +308,7 @@ Reply FakeBackend::State::route(const RecordedRequest& request) {
   const auto query = parse_query(request.query);
   if (segments.size() < 3 || segments[0] != "" || segments[1] != "v1") return error_reply(404, "no such endpoint");
   std::vector<std::string> s;
-  for (std::size_t i = 2; i < segments.size(); ++i) s.push_back(percent_decode(segments[i]));
+  for (std::size_t i = 2; i < segments.size(); ++i) s.push_back(http::percent_decode(segments[i]));
 
   if (request.method == "GET") {
     if (s == std::vector<std::string>{"seasons"}) return answer(seasons);

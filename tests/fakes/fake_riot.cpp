@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "http/text.hpp"
+
 namespace pelorin::test {
 namespace {
 
@@ -48,33 +50,13 @@ void rewrite_strings(json& value, const std::map<std::string, std::string>& repl
   }
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// Percent-decoding of one path segment; "+" stays a plus sign.
-std::string decode_segment(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> split_path(std::string_view path) {
   std::vector<std::string> segments;
   std::size_t start = 1;
   while (start <= path.size()) {
     const auto end = std::min(path.find('/', start), path.size());
-    segments.push_back(decode_segment(path.substr(start, end - start)));
+    segments.push_back(http::percent_decode(path.substr(start, end - start)));
     start = end + 1;
   }
   return segments;

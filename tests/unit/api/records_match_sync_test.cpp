@@ -1,21 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "api/records/match_sync.hpp"
 #include "json/json.hpp"
 #include "riot/records/match.hpp"
+#include "support/fixtures.hpp"
 
 namespace pelorin::api {
 namespace {
 
 riot::MatchDto read_sample(const std::string& name) {
-  std::ifstream in(std::string(PELORIN_FIXTURES_DIR) + "/riot/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto match = json::read<riot::MatchDto>(text.str());
+  auto match = json::read<riot::MatchDto>(test::read_fixture("riot/" + name));
   EXPECT_TRUE(match.ok()) << name << ": " << match.error().message;
   return match.ok() ? std::move(*match) : riot::MatchDto{};
 }

@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "fakes/fake_league_client.hpp"
 #include "lcu/champ_select.hpp"
 #include "lcu/client.hpp"
+#include "support/fixtures.hpp"
 
 namespace pelorin::lcu {
 namespace {
 
 using test::FakeLeagueClient;
 using test::FakeReply;
-
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(PELORIN_FIXTURES_DIR) + "/" + name);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 // What the fake client's lockfile says, read as the command reads it.
 LockfileInfo current_lockfile() { return *read_lockfile().value(); }
@@ -40,7 +31,7 @@ std::string outcome(const AppResult<std::optional<ChampSelectSession>>& result) 
 
 TEST(LeagueClientRequest, SendsBasicAuthToLoopbackAndReadsTheRealSession) {
   FakeLeagueClient client;
-  client.serve_session({.body = fixture("lcu/champ-select-session.json")});
+  client.serve_session({.body = test::read_fixture("lcu/champ-select-session.json")});
   const auto session = fetch_champ_select_session(current_lockfile());
   ASSERT_TRUE(session.ok()) << session.error().message();
   ASSERT_TRUE(session->has_value());
