@@ -1,0 +1,106 @@
+#include "riot/riot_get.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/logging.hpp"
+#include "http/status.hpp"
+
+namespace pelorin::riot {
+namespace {
+
+constexpr std::string_view kTarget = "pelorin_lib::riot::client";
+constexpr std::uint32_t kLastRateLimitedRetry = 3;
+constexpr std::uint32_t kLastServerErrorRetry = 2;
+constexpr std::uint64_t kDefaultRetryAfter = 2;
+constexpr auto kFirstBackoff = std::chrono::milliseconds(500);
+// About a century: a longer Retry-After is no different in practice, and stays far from overflow.
+constexpr std::uint64_t kLongestRetryAfter = 100ULL * 365 * 24 * 3600;
+
+AppError cancelled() { return AppError::Other{"cancelled"}; }
+
+}  // namespace
+
+std::uint64_t parse_retry_after(std::optional<std::string_view> value) {
+  if (!value) return kDefaultRetryAfter;
+  std::string_view text = *value;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c == '\t' || (c > 0x20 && c < 0x7F); })) {
+    return kDefaultRetryAfter;
+  }
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return kDefaultRetryAfter;
+  std::uint64_t seconds = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return kDefaultRetryAfter;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (seconds > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return kDefaultRetryAfter;
+    seconds = seconds * 10 + digit;
+  }
+  return seconds;
+}
+
+Duration retry_wait(std::uint64_t retry_after) {
+  const auto seconds = std::min(retry_after, kLongestRetryAfter) + 1;
+  return std::chrono::seconds(static_cast<std::int64_t>(seconds));
+}
+
+bool may_carry_key(std::string_view url) {
+  constexpr std::string_view https = "https://";
+  constexpr std::string_view http = "http://";
+  if (url.starts_with(https)) return true;
+  if (!url.starts_with(http)) return false;
+  auto authority = url.substr(http.size());
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (authority.find('@') != std::string_view::npos) return false;
+  std::string_view host = authority;
+  if (host.starts_with('[')) {
+    host = host.substr(0, host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+AppResult<std::string> riot_fetch(const RiotClient& client, Routing routing, std::string_view path,
+                                  std::stop_token stop) {
+  const auto url = client.url(routing, path);
+  if (!may_carry_key(url)) return fail(AppError::Http{http::Error{http::Error::Kind::Builder, {}, 0}});
+
+  for (std::uint32_t attempt = 1;; ++attempt) {
+    auto key = client.api_key();
+    if (!key) return fail(AppError::MissingApiKey{});
+    if (!client.limiter().acquire(stop)) return fail(cancelled());
+    log::debug(kTarget, "GET", {{"url", url}, {"attempt", attempt}});
+
+    http::Request request;
+    request.url = url;
+    request.headers.add("X-Riot-Token", std::move(*key));
+    auto sent = client.http().send(request);
+    if (!sent) return fail(AppError::Http{std::move(sent).error()});
+    auto& reply = sent.value();
+    const auto status = reply.status;
+
+    if (status >= 200 && status <= 299) return std::move(reply.body);
+    if (status == 401) return fail(AppError::Unauthorized{});
+    if (status == 403) return fail(AppError::Forbidden{});
+    if (status == 404) return fail(AppError::NotFound{});
+    if (status == 429) {
+      const auto retry_after = parse_retry_after(reply.headers.get("Retry-After"));
+      if (attempt > kLastRateLimitedRetry) return fail(AppError::RateLimited{retry_after});
+      log::warn(kTarget, "429 \u2014 sleeping then retrying", {{"retry_after", retry_after}});
+      if (!client.clock().sleep_for(retry_wait(retry_after), stop)) return fail(cancelled());
+      continue;
+    }
+    if (status >= 500 && status <= 599) {
+      if (attempt > kLastServerErrorRetry) return fail(AppError::ServerError{status});
+      const Duration backoff = kFirstBackoff * (1 << (attempt - 1));
+      log::warn(kTarget, "5xx \u2014 backing off",
+                {{"status", http::status_line(status)}, {"backoff", format_duration(backoff)}});
+      if (!client.clock().sleep_for(backoff, stop)) return fail(cancelled());
+      continue;
+    }
+    return fail(AppError::Other{"unexpected status " + http::status_line(status) + " for " + url});
+  }
+}
+
+}  // namespace pelorin::riot

@@ -1,0 +1,464 @@
+#include "fakes/fake_riot.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace pelorin::test {
+namespace {
+
+// Keeps the samples' key order, as Riot writes it.
+using json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+json load_fixture(const std::string& name) {
+  std::ifstream in(std::string(PELORIN_FIXTURES_DIR) + "/riot/" + name, std::ios::binary);
+  if (!in) throw std::runtime_error("fake Riot: missing fixture " + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return json::parse(text.str());
+}
+
+// 78 characters from [A-Za-z0-9_-], as Riot's puuids.
+std::string make_puuid(std::size_t n) {
+  std::string id = "Fk" + std::to_string(1000000000 + n) + "-";
+  while (id.size() < 78) id += "pelorin_fake-";
+  id.resize(78);
+  return id;
+}
+
+void rewrite_strings(json& value, const std::map<std::string, std::string>& replacements) {
+  if (value.is_string()) {
+    if (auto found = replacements.find(value.get_ref<const std::string&>()); found != replacements.end()) {
+      value = found->second;
+    }
+  } else if (value.is_structured()) {
+    for (auto& element : value) rewrite_strings(element, replacements);
+  }
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Percent-decoding of one path segment; "+" stays a plus sign.
+std::string decode_segment(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> split_path(std::string_view path) {
+  std::vector<std::string> segments;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    const auto end = std::min(path.find('/', start), path.size());
+    segments.push_back(decode_segment(path.substr(start, end - start)));
+    start = end + 1;
+  }
+  return segments;
+}
+
+bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string error_body(std::uint16_t status, std::string_view message) {
+  return json{{"status", {{"message", message}, {"status_code", status}}}}.dump();
+}
+
+struct Window {
+  std::size_t max;
+  Clock::duration length;
+  std::deque<Clock::time_point> arrivals;
+
+  // Counts this arrival; answers the seconds until a place frees when the window was already full.
+  std::optional<std::uint64_t> arrive(Clock::time_point now) {
+    while (!arrivals.empty() && now - arrivals.front() >= length) arrivals.pop_front();
+    std::optional<std::uint64_t> retry;
+    if (arrivals.size() >= max) {
+      const auto left = arrivals.front() + length - now;
+      retry = std::max<std::uint64_t>(1, std::chrono::ceil<std::chrono::seconds>(left).count());
+    }
+    arrivals.push_back(now);
+    return retry;
+  }
+};
+
+struct GeneratedMatch {
+  std::string id;
+  std::size_t player;
+  std::size_t template_index;
+  std::int64_t start_ms;
+  std::int64_t queue;
+};
+
+struct Script {
+  RiotReply reply;
+  std::string path_prefix;
+  int times;
+};
+
+}  // namespace
+
+struct FakeRiot::State {
+  FakeRiotOptions options;
+  httplib::Server server;
+  std::thread thread;
+  std::uint16_t port = 0;
+
+  std::vector<json> match_templates;
+  json timeline_template;
+  json account_template;
+  json summoner_template;
+  json active_template;
+  std::vector<FakePlayer> players;
+  std::map<std::string, GeneratedMatch> matches;
+  std::map<std::string, std::string> puuid_rewrites;  // every sample puuid to a generated one
+
+  mutable std::mutex mutex;
+  std::condition_variable stopping_changed;
+  bool stopping = false;
+  Window short_window{20, std::chrono::seconds(1), {}};
+  Window long_window{100, std::chrono::seconds(120), {}};
+  std::vector<Script> scripts;
+  std::vector<SeenRequest> seen;
+
+  void generate();
+  json match_json(const GeneratedMatch& match) const;
+  json timeline_json(const GeneratedMatch& match) const;
+  const FakePlayer* player_by_puuid(std::string_view puuid) const;
+  void handle(const httplib::Request& request, httplib::Response& response);
+  void answer(const std::vector<std::string>& segments, const std::string& routing,
+              const httplib::Request& request, httplib::Response& response) const;
+  std::map<std::string, std::string> rewrites_for(const json& sample_puuids, std::size_t player) const;
+};
+
+void FakeRiot::State::generate() {
+  match_templates = {load_fixture("match-EUW1_7583681432.json"), load_fixture("match-EUW1_5720153635.json")};
+  timeline_template = load_fixture("timeline-EUW1_5720153635.json");
+  account_template = load_fixture("account-1.json");
+  summoner_template = load_fixture("summoner-1.json");
+  active_template = load_fixture("active-game-1.json");
+
+  auto add_sample_puuid = [&](const std::string& puuid) {
+    puuid_rewrites.emplace(puuid, make_puuid(500000 + puuid_rewrites.size()));
+  };
+  for (const auto& match : match_templates) {
+    for (const auto& puuid : match["metadata"]["participants"]) add_sample_puuid(puuid);
+  }
+  for (const auto& participant : active_template["participants"]) add_sample_puuid(participant["puuid"]);
+
+  const std::pair<const char*, const char*> names[] = {{"Ab Cd", "EUW"}, {"\xC3\x89lodie", "FR1"}, {"Iqushi", "0511"}};
+  // 2026-01-01T00:00:00Z; each player's games lie one day apart, newest first.
+  constexpr std::int64_t kNewestStartMs = 1767225600000;
+  for (int p = 0; p < options.players; ++p) {
+    FakePlayer player;
+    player.puuid = make_puuid(static_cast<std::size_t>(p));
+    if (p < 3) {
+      player.game_name = names[p].first;
+      player.tag_line = names[p].second;
+    } else {
+      player.game_name = "Fake Player " + std::to_string(p);
+      player.tag_line = "F" + std::to_string(p);
+    }
+    player.summoner_level = 30 + p * 17;
+    player.profile_icon_id = 1386 + p;
+    player.in_game = p != 1;
+    for (int m = 0; m < options.matches_per_player; ++m) {
+      GeneratedMatch match;
+      match.id = "EUW1_" + std::to_string(7000000000LL + p * 1000 + m);
+      match.player = static_cast<std::size_t>(p);
+      match.template_index = static_cast<std::size_t>(m) % match_templates.size();
+      match.start_ms = kNewestStartMs - std::int64_t{m} * 86400000 - std::int64_t{p} * 3600000;
+      match.queue = match_templates[match.template_index]["info"]["queueId"];
+      player.match_ids.push_back(match.id);
+      matches.emplace(match.id, match);
+    }
+    players.push_back(std::move(player));
+  }
+}
+
+// The sample's first participant becomes the player; everyone else keeps a stable generated puuid.
+std::map<std::string, std::string> FakeRiot::State::rewrites_for(const json& sample_puuids, std::size_t player) const {
+  auto rewrites = puuid_rewrites;
+  rewrites[sample_puuids.at(0).get<std::string>()] = players[player].puuid;
+  return rewrites;
+}
+
+json FakeRiot::State::match_json(const GeneratedMatch& match) const {
+  json document = match_templates[match.template_index];
+  rewrite_strings(document, rewrites_for(document["metadata"]["participants"], match.player));
+  const auto& player = players[match.player];
+  document["metadata"]["matchId"] = match.id;
+  auto& info = document["info"];
+  info["gameId"] = std::stoll(match.id.substr(5));
+  const std::int64_t shift = match.start_ms - info["gameStartTimestamp"].get<std::int64_t>();
+  for (const char* key : {"gameCreation", "gameStartTimestamp", "gameEndTimestamp"}) {
+    if (info.contains(key)) info[key] = info[key].get<std::int64_t>() + shift;
+  }
+  auto& self = info["participants"][0];
+  if (self.contains("riotIdGameName")) self["riotIdGameName"] = player.game_name;
+  if (self.contains("riotIdName")) self["riotIdName"] = player.game_name;
+  self["riotIdTagline"] = player.tag_line;
+  return document;
+}
+
+json FakeRiot::State::timeline_json(const GeneratedMatch& match) const {
+  json document = timeline_template;
+  rewrite_strings(document, rewrites_for(document["metadata"]["participants"], match.player));
+  document["metadata"]["matchId"] = match.id;
+  document["info"]["gameId"] = std::stoll(match.id.substr(5));
+  return document;
+}
+
+const FakePlayer* FakeRiot::State::player_by_puuid(std::string_view puuid) const {
+  const auto found = std::find_if(players.begin(), players.end(), [&](const auto& p) { return p.puuid == puuid; });
+  return found == players.end() ? nullptr : &*found;
+}
+
+void FakeRiot::State::handle(const httplib::Request& request, httplib::Response& response) {
+  const auto now = Clock::now();
+  SeenRequest seen_request;
+  seen_request.arrival = now;
+  const auto& target = request.target;
+  const auto routing_end = std::min(target.find('/', 1), target.size());
+  seen_request.routing = target.substr(1, routing_end - 1);
+  seen_request.target = target.substr(routing_end);
+  if (request.has_header("X-Riot-Token")) seen_request.token = request.get_header_value("X-Riot-Token");
+  const auto path = seen_request.target.substr(0, seen_request.target.find('?'));
+
+  std::optional<RiotReply> scripted;
+  std::optional<std::uint64_t> over_limit;
+  {
+    std::lock_guard lock(mutex);
+    if (options.enforce_windows) {
+      const auto short_retry = short_window.arrive(now);
+      const auto long_retry = long_window.arrive(now);
+      if (short_retry || long_retry) over_limit = std::max(short_retry.value_or(0), long_retry.value_or(0));
+    }
+    if (!over_limit) {
+      for (auto& script : scripts) {
+        if (script.times != 0 && path.starts_with(script.path_prefix)) {
+          if (script.times > 0) --script.times;
+          scripted = script.reply;
+          break;
+        }
+      }
+    }
+  }
+
+  if (over_limit) {
+    response.status = 429;
+    response.set_header("Retry-After", std::to_string(*over_limit));
+    response.set_content(error_body(429, "Rate limit exceeded"), "application/json");
+    seen_request.over_limit = true;
+  } else if (scripted) {
+    if (scripted->stall.count() > 0) {
+      std::unique_lock lock(mutex);
+      stopping_changed.wait_for(lock, scripted->stall, [&] { return stopping; });
+    }
+    response.status = scripted->status;
+    if (scripted->retry_after) response.set_header("Retry-After", *scripted->retry_after);
+    for (const auto& [name, value] : scripted->headers) response.set_header(name, value);
+    if (scripted->body) {
+      response.set_content(*scripted->body, "application/json");
+    } else if (scripted->status >= 200 && scripted->status < 300) {
+      answer(split_path(path), seen_request.routing, request, response);
+      response.status = scripted->status;
+    } else {
+      response.set_content(error_body(scripted->status, "scripted"), "application/json");
+    }
+  } else if (!seen_request.token) {
+    response.status = 401;
+    response.set_content(error_body(401, "Unauthorized"), "application/json");
+  } else if (*seen_request.token != options.api_key) {
+    response.status = 403;
+    response.set_content(error_body(403, "Forbidden"), "application/json");
+  } else {
+    answer(split_path(path), seen_request.routing, request, response);
+  }
+
+  seen_request.status = static_cast<std::uint16_t>(response.status);
+  std::lock_guard lock(mutex);
+  seen.push_back(std::move(seen_request));
+}
+
+void FakeRiot::State::answer(const std::vector<std::string>& s, const std::string& routing,
+                             const httplib::Request& request, httplib::Response& response) const {
+  auto reply = [&](const json& body) {
+    response.status = 200;
+    response.set_content(body.dump(), "application/json;charset=utf-8");
+  };
+  auto not_found = [&] {
+    response.status = 404;
+    response.set_content(error_body(404, "Data not found"), "application/json");
+  };
+  auto bad_request = [&](std::string_view message) {
+    response.status = 400;
+    response.set_content(error_body(400, message), "application/json");
+  };
+  auto is = [&](std::initializer_list<std::string_view> prefix, std::size_t size) {
+    return s.size() == size && std::equal(prefix.begin(), prefix.end(), s.begin());
+  };
+  const bool regional = routing == "europe";
+  const bool platform = routing == "euw1";
+  auto account = [&](const FakePlayer& player) {
+    json body = account_template;
+    body["puuid"] = player.puuid;
+    body["gameName"] = player.game_name;
+    body["tagLine"] = player.tag_line;
+    reply(body);
+  };
+
+  if (regional && is({"riot", "account", "v1", "accounts", "by-riot-id"}, 7)) {
+    for (const auto& player : players) {
+      if (same_ignoring_ascii_case(player.game_name, s[5]) && same_ignoring_ascii_case(player.tag_line, s[6])) {
+        return account(player);
+      }
+    }
+    return not_found();
+  }
+  if (regional && is({"riot", "account", "v1", "accounts", "by-puuid"}, 6)) {
+    if (const auto* player = player_by_puuid(s[5])) return account(*player);
+    return not_found();
+  }
+  if (platform && is({"lol", "summoner", "v4", "summoners", "by-puuid"}, 6)) {
+    const auto* player = player_by_puuid(s[5]);
+    if (!player) return not_found();
+    json body = summoner_template;
+    body["puuid"] = player->puuid;
+    body["summonerLevel"] = player->summoner_level;
+    body["profileIconId"] = player->profile_icon_id;
+    return reply(body);
+  }
+  if (regional && is({"lol", "match", "v5", "matches", "by-puuid"}, 7) && s[6] == "ids") {
+    const auto* player = player_by_puuid(s[5]);
+    if (!player) return reply(json::array());
+    auto number = [&](const char* key, std::int64_t fallback) -> std::optional<std::int64_t> {
+      if (!request.has_param(key)) return fallback;
+      try {
+        std::size_t used = 0;
+        const auto text = request.get_param_value(key);
+        const auto value = std::stoll(text, &used);
+        if (used == text.size()) return value;
+      } catch (const std::exception&) {
+      }
+      return std::nullopt;
+    };
+    const auto start = number("start", 0);
+    const auto count = number("count", 20);
+    const auto queue = number("queue", -1);
+    const auto start_time = number("startTime", INT64_MIN);
+    const auto end_time = number("endTime", INT64_MAX);
+    if (!start || !count || !queue || !start_time || !end_time || *start < 0 || *count < 0 || *count > 100) {
+      return bad_request("Bad request - invalid query");
+    }
+    json ids = json::array();
+    std::int64_t index = 0;
+    for (const auto& id : player->match_ids) {
+      const auto& match = matches.at(id);
+      const auto start_secs = match.start_ms / 1000;
+      if ((*queue >= 0 && match.queue != *queue) || start_secs < *start_time || start_secs > *end_time) continue;
+      if (index++ >= *start && static_cast<std::int64_t>(ids.size()) < *count) ids.push_back(id);
+    }
+    return reply(ids);
+  }
+  if (regional && (is({"lol", "match", "v5", "matches"}, 5) || (is({"lol", "match", "v5", "matches"}, 6) && s[5] == "timeline"))) {
+    const auto found = matches.find(s[4]);
+    if (found == matches.end()) return not_found();
+    return reply(s.size() == 5 ? match_json(found->second) : timeline_json(found->second));
+  }
+  if (platform && is({"lol", "spectator", "v5", "active-games", "by-summoner"}, 6)) {
+    const auto* player = player_by_puuid(s[5]);
+    if (!player || !player->in_game) return not_found();
+    json body = active_template;
+    const auto player_index = static_cast<std::size_t>(player - players.data());
+    rewrite_strings(body, rewrites_for(json::array({body["participants"][0]["puuid"]}), player_index));
+    body["participants"][0]["riotId"] = player->game_name + "#" + player->tag_line;
+    body["gameId"] = 6900000000LL + static_cast<std::int64_t>(player_index);
+    return reply(body);
+  }
+  not_found();
+}
+
+FakeRiot::FakeRiot(FakeRiotOptions options) : state_(std::make_unique<State>()) {
+  auto& state = *state_;
+  state.options = std::move(options);
+  state.generate();
+  // Every path under every routing value goes through one handler, which counts arrivals first.
+  state.server.Get(R"(/.*)", [&state](const httplib::Request& request, httplib::Response& response) {
+    state.handle(request, response);
+  });
+  const int port = state.options.port == 0 ? state.server.bind_to_any_port("127.0.0.1")
+                                           : (state.server.bind_to_port("127.0.0.1", state.options.port)
+                                                  ? state.options.port
+                                                  : -1);
+  if (port <= 0) throw std::runtime_error("fake Riot: cannot listen on 127.0.0.1");
+  state.port = static_cast<std::uint16_t>(port);
+  state.thread = std::thread([&state] { state.server.listen_after_bind(); });
+  // Bound and listening already; waiting for the loop to run keeps an early stop() from being lost.
+  while (!state.server.is_running()) std::this_thread::yield();
+}
+
+FakeRiot::~FakeRiot() {
+  stop();
+  if (state_->thread.joinable()) state_->thread.join();
+}
+
+void FakeRiot::stop() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->stopping_changed.notify_all();
+  state_->server.stop();
+}
+
+std::uint16_t FakeRiot::port() const { return state_->port; }
+
+std::string FakeRiot::base_url() const { return "http://127.0.0.1:" + std::to_string(state_->port) + "/{routing}"; }
+
+const std::string& FakeRiot::api_key() const { return state_->options.api_key; }
+
+const std::vector<FakePlayer>& FakeRiot::players() const { return state_->players; }
+
+void FakeRiot::script(RiotReply reply, std::string path_prefix, int times) {
+  std::lock_guard lock(state_->mutex);
+  state_->scripts.push_back({std::move(reply), std::move(path_prefix), times});
+}
+
+std::vector<SeenRequest> FakeRiot::requests() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->seen;
+}
+
+std::size_t FakeRiot::over_limit_count() const {
+  std::lock_guard lock(state_->mutex);
+  return static_cast<std::size_t>(
+      std::count_if(state_->seen.begin(), state_->seen.end(), [](const auto& r) { return r.over_limit; }));
+}
+
+}  // namespace pelorin::test

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelorin::test {
+
+// A reply the fake gives instead of its normal answer.
+struct RiotReply {
+  std::uint16_t status = 200;
+  std::optional<std::string> retry_after;  // the Retry-After header, when given
+  std::optional<std::string> body;         // none: the normal body for a 2xx, an error body otherwise
+  std::chrono::milliseconds stall{0};      // held back this long before the reply is written
+  std::vector<std::pair<std::string, std::string>> headers{};  // further headers, e.g. Location
+
+  static RiotReply too_many(std::optional<std::string> retry_after = std::nullopt) {
+    return {429, std::move(retry_after), std::nullopt, {}};
+  }
+  static RiotReply status_only(std::uint16_t status) { return {status, std::nullopt, std::nullopt, {}}; }
+  static RiotReply malformed_body() { return {200, std::nullopt, std::string(R"({"puuid": "trunc)"), {}}; }
+  static RiotReply stalled(std::chrono::milliseconds length) { return {200, std::nullopt, std::nullopt, length}; }
+};
+
+// A generated player: a real sample response with its ids rewritten.
+struct FakePlayer {
+  std::string puuid;
+  std::string game_name;
+  std::string tag_line;
+  std::int64_t summoner_level = 0;
+  std::int64_t profile_icon_id = 0;
+  std::vector<std::string> match_ids;  // newest first
+  bool in_game = false;
+};
+
+// One request as it reached the fake.
+struct SeenRequest {
+  std::string routing;  // the first path segment: "europe" or "euw1"
+  std::string target;   // the rest of the raw request target, percent-encoding and query as sent
+  std::optional<std::string> token;  // X-Riot-Token
+  std::chrono::steady_clock::time_point arrival;
+  std::uint16_t status = 0;
+  bool over_limit = false;  // answered 429 because a rate window was exceeded
+};
+
+struct FakeRiotOptions {
+  std::string api_key = "RGAPI-00000000-fake-test-key";
+  // Riot's application limits, counted on arrival: 20 per 1 s and 100 per 120 s.
+  bool enforce_windows = true;
+  int players = 4;
+  int matches_per_player = 6;
+  std::uint16_t port = 0;  // 0: any free port
+};
+
+// A loopback stand-in for the Riot web API. Serves account-v1, summoner-v4, match-v5 (ids, match,
+// timeline) and spectator-v5 under http://127.0.0.1:PORT/{routing}, with "europe" for the regional
+// and "euw1" for the platform endpoints. The first players are "Ab Cd#EUW", "Élodie#FR1" and
+// "Iqushi#0511"; every player but the second is in a live game.
+class FakeRiot {
+ public:
+  explicit FakeRiot(FakeRiotOptions options = {});
+  ~FakeRiot();
+  FakeRiot(const FakeRiot&) = delete;
+  FakeRiot& operator=(const FakeRiot&) = delete;
+
+  std::uint16_t port() const;
+  // For PELORIN_RIOT_API_BASE: "http://127.0.0.1:PORT/{routing}".
+  std::string base_url() const;
+  const std::string& api_key() const;
+  const std::vector<FakePlayer>& players() const;
+
+  // The next `times` requests whose path starts with `path_prefix` (after the routing segment;
+  // empty: any path) get `reply`; a negative `times` means every such request. Scripts are
+  // consumed in the order they were added.
+  void script(RiotReply reply, std::string path_prefix = "", int times = 1);
+  std::vector<SeenRequest> requests() const;
+  std::size_t over_limit_count() const;
+
+  // Wakes stalled replies and closes the listener; the destructor does it too.
+  void stop();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pelorin::test
