@@ -10,13 +10,14 @@ status=0
 jobs=$(nproc)
 
 step() { # name, command...
-  local name=$1; shift
+  local name=$1 started=$SECONDS; shift
   echo "=== $name"
   if ! "$@"; then
-    echo "=== $name: FAILED"
+    echo "=== $name: FAILED after $((SECONDS - started)) s"
     status=1
     return 1
   fi
+  echo "=== $name: done in $((SECONDS - started)) s"
 }
 
 step setup scripts/setup.sh || exit 1

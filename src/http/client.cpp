@@ -238,7 +238,12 @@ Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Req
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
 
   if (curl_easy_perform(curl) != CURLE_OK) {
-    if (received.head_done) return fail(error(Error::Kind::Body));
+    if (received.head_done) {
+      // Callers that read failed replies' bodies as empty still need the status of the head.
+      auto body_error = error(Error::Kind::Body);
+      body_error.status = received.status;
+      return fail(std::move(body_error));
+    }
     return fail(error(Error::Kind::Send, request.url));
   }
   long status = 0;

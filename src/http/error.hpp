@@ -18,7 +18,7 @@ struct Error {
 
   Kind kind = Kind::Builder;
   std::string url;      // Send, Redirect, Status
-  std::uint16_t status = 0;  // Status
+  std::uint16_t status = 0;  // Status; Body: the status of the reply head
 
   std::string text() const;
 };

@@ -47,17 +47,52 @@ void write_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// The shortest digits that read back as the same value, laid out as the usual JSON writers do:
+// plain decimals while the point falls within 16 digits of them (3 is written 3.0, 0.0001 as
+// 0.0001), scientific beyond (1e16, 1e-7, 1.5e300).
 void write_double(std::string& out, double value) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
   }
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
   const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-  out += text;
-  // Keeps a float recognisable as one: 3 is written 3.0.
-  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+  const auto e = text.find('e');
+  std::string_view mantissa = text.substr(0, e);
+  if (mantissa.front() == '-') {
+    out += '-';
+    mantissa.remove_prefix(1);
+  }
+  std::string digits(mantissa.substr(0, 1));
+  if (mantissa.size() > 2) digits.append(mantissa.substr(2));
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+
+  const int length = static_cast<int>(digits.size());
+  const int point = exponent + 1;  // digits before the decimal point
+  if (point >= length && point <= 16) {
+    out += digits;
+    out.append(static_cast<std::size_t>(point - length), '0');
+    out += ".0";
+  } else if (point > 0 && point <= 16) {
+    out.append(digits, 0, static_cast<std::size_t>(point));
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(point));
+  } else if (point > -5 && point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+  } else {
+    out += digits.front();
+    if (length > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += 'e';
+    char exponent_text[8];
+    out.append(exponent_text, std::to_chars(exponent_text, exponent_text + sizeof exponent_text, point - 1).ptr);
+  }
 }
 
 void write_signed(std::string& out, std::int64_t value) {

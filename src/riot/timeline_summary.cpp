@@ -90,11 +90,16 @@ void append_utf8(std::string& out, std::uint32_t code_point) {
 class Parser {
  public:
   Parser(std::string_view text, std::vector<Node>& nodes, std::deque<std::string>& decoded)
-      : begin_(text.data()), end_(text.data() + text.size()), p_(begin_), nodes_(nodes), decoded_(decoded) {}
+      : begin_(text.data()),
+        end_(text.data() + text.size()),
+        p_(begin_),
+        nodes_(nodes),
+        decoded_(decoded) {}
 
   // One value followed by whitespace only.
   bool parse_document() {
-    if (std::string_view(begin_, static_cast<std::size_t>(end_ - begin_)).starts_with("\xEF\xBB\xBF")) {
+    if (std::string_view(begin_, static_cast<std::size_t>(end_ - begin_))
+            .starts_with("\xEF\xBB\xBF")) {
       return fail("byte order mark before the document");
     }
     skip_whitespace();
@@ -132,12 +137,18 @@ class Parser {
   // Called with p_ on the first byte of the value.
   bool parse_value() {
     switch (*p_) {
-      case '{': return parse_container<Kind::Object>();
-      case '[': return parse_container<Kind::Array>();
-      case '"': return parse_string();
-      case 't': return parse_literal("true", Kind::Bool, 1);
-      case 'f': return parse_literal("false", Kind::Bool, 0);
-      case 'n': return parse_literal("null", Kind::Null, 0);
+      case '{':
+        return parse_container<Kind::Object>();
+      case '[':
+        return parse_container<Kind::Array>();
+      case '"':
+        return parse_string();
+      case 't':
+        return parse_literal("true", Kind::Bool, 1);
+      case 'f':
+        return parse_literal("false", Kind::Bool, 0);
+      case 'n':
+        return parse_literal("null", Kind::Null, 0);
       default:
         if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return parse_number();
         return fail("expected value");
@@ -145,7 +156,8 @@ class Parser {
   }
 
   bool parse_literal(std::string_view word, Kind kind, std::int64_t value) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+        std::memcmp(p_, word.data(), word.size()) != 0) {
       return fail("expected value");
     }
     p_ += word.size();
@@ -161,7 +173,8 @@ class Parser {
   template <Kind kind>
   bool parse_container() {
     constexpr char close = kind == Kind::Object ? '}' : ']';
-    constexpr const char* eof = kind == Kind::Object ? "EOF while parsing an object" : "EOF while parsing a list";
+    constexpr const char* eof =
+        kind == Kind::Object ? "EOF while parsing an object" : "EOF while parsing a list";
     if (++depth_ > kMaxDepth) return fail("recursion limit exceeded");
     const std::size_t self = nodes_.size();
     push(kind);
@@ -223,13 +236,15 @@ class Parser {
         return true;
       }
       if (byte >= 0x80) {
-        const std::size_t length = utf8_sequence_length(reinterpret_cast<const unsigned char*>(p_),
-                                                        reinterpret_cast<const unsigned char*>(end_));
+        const std::size_t length =
+            utf8_sequence_length(reinterpret_cast<const unsigned char*>(p_),
+                                 reinterpret_cast<const unsigned char*>(end_));
         if (length == 0) return fail("invalid UTF-8 in string");
         p_ += length;
         continue;
       }
-      if (byte < 0x20) return fail("control character (\\u0000-\\u001F) found while parsing a string");
+      if (byte < 0x20)
+        return fail("control character (\\u0000-\\u001F) found while parsing a string");
       if (out == nullptr) out = &decoded_.emplace_back();
       out->append(start, p_);
       ++p_;
@@ -243,22 +258,42 @@ class Parser {
     if (p_ == end_) return fail("EOF while parsing a string");
     const char c = *p_++;
     switch (c) {
-      case '"': out.push_back('"'); return true;
-      case '\\': out.push_back('\\'); return true;
-      case '/': out.push_back('/'); return true;
-      case 'b': out.push_back('\b'); return true;
-      case 'f': out.push_back('\f'); return true;
-      case 'n': out.push_back('\n'); return true;
-      case 'r': out.push_back('\r'); return true;
-      case 't': out.push_back('\t'); return true;
-      case 'u': break;
-      default: --p_; return fail("invalid escape");
+      case '"':
+        out.push_back('"');
+        return true;
+      case '\\':
+        out.push_back('\\');
+        return true;
+      case '/':
+        out.push_back('/');
+        return true;
+      case 'b':
+        out.push_back('\b');
+        return true;
+      case 'f':
+        out.push_back('\f');
+        return true;
+      case 'n':
+        out.push_back('\n');
+        return true;
+      case 'r':
+        out.push_back('\r');
+        return true;
+      case 't':
+        out.push_back('\t');
+        return true;
+      case 'u':
+        break;
+      default:
+        --p_;
+        return fail("invalid escape");
     }
     std::uint32_t unit;
     if (!parse_hex4(unit)) return false;
     if (unit >= 0xDC00 && unit <= 0xDFFF) return fail("lone trailing surrogate in hex escape");
     if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return fail("lone leading surrogate in hex escape");
+      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+        return fail("lone leading surrogate in hex escape");
       p_ += 2;
       std::uint32_t low;
       if (!parse_hex4(low)) return false;
@@ -354,7 +389,9 @@ class Document {
 
   const Node& node(std::size_t index) const { return nodes_[index]; }
 
-  bool is(std::size_t index, Kind kind) const { return index != kNone && nodes_[index].kind == kind; }
+  bool is(std::size_t index, Kind kind) const {
+    return index != kNone && nodes_[index].kind == kind;
+  }
 
   std::optional<std::int64_t> integer(std::size_t index) const {
     if (!is(index, Kind::Integer)) return std::nullopt;
@@ -379,7 +416,8 @@ class Document {
   template <class F>
   void for_each_element(std::size_t array, F&& f) const {
     if (!is(array, Kind::Array)) return;
-    for (std::size_t element = array + 1; element < nodes_[array].end; element = nodes_[element].end) {
+    for (std::size_t element = array + 1; element < nodes_[array].end;
+         element = nodes_[element].end) {
       f(element);
     }
   }
@@ -483,7 +521,8 @@ std::int64_t frame_key_id(std::string_view key) {
 
 template <class T>
 void sort_by_puuid(std::vector<T>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const T& a, const T& b) { return a.puuid < b.puuid; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const T& a, const T& b) { return a.puuid < b.puuid; });
 }
 
 class Summariser {
@@ -542,7 +581,8 @@ class Summariser {
     const std::int64_t timestamp = doc_.integer(keys.timestamp).value_or(0);
     const auto item = [&](const char* kind) {
       if (const auto item_id = doc_.integer(keys.item_id)) {
-        accumulators_[*pid].item_events.push_back(ItemEvent{kind, timestamp, *item_id, std::nullopt});
+        accumulators_[*pid].item_events.push_back(
+            ItemEvent{kind, timestamp, *item_id, std::nullopt});
       }
     };
     if (type == "LEVEL_UP") {
@@ -554,8 +594,9 @@ class Summariser {
     } else if (type == "ITEM_DESTROYED") {
       item("DESTROYED");
     } else if (type == "ITEM_UNDO") {
-      accumulators_[*pid].item_events.push_back(ItemEvent{"UNDO", timestamp, doc_.integer(keys.after_id).value_or(0),
-                                                          doc_.integer(keys.before_id).value_or(0)});
+      accumulators_[*pid].item_events.push_back(
+          ItemEvent{"UNDO", timestamp, doc_.integer(keys.after_id).value_or(0),
+                    doc_.integer(keys.before_id).value_or(0)});
     } else if (type == "SKILL_LEVEL_UP") {
       const auto slot = doc_.integer(keys.skill_slot);
       if (!slot || *slot < 1 || *slot > 4) return;
@@ -589,8 +630,8 @@ class Summariser {
 
   void add_match_event(const EventKeys& keys, std::vector<TimelineEvent>& events) const {
     const auto type = doc_.string(keys.type);
-    if (!type || (*type != "CHAMPION_KILL" && *type != "CHAMPION_SPECIAL_KILL" && *type != "BUILDING_KILL" &&
-                  *type != "ELITE_MONSTER_KILL")) {
+    if (!type || (*type != "CHAMPION_KILL" && *type != "CHAMPION_SPECIAL_KILL" &&
+                  *type != "BUILDING_KILL" && *type != "ELITE_MONSTER_KILL")) {
       return;
     }
     TimelineEvent& e = events.emplace_back();
@@ -616,8 +657,9 @@ class Summariser {
   TimelineFrame read_frame(std::int64_t timestamp, std::size_t participant_frames) const {
     // Members in ascending byte order of their keys, a repeated key keeping its last value.
     std::vector<std::pair<std::string_view, std::size_t>> members;
-    doc_.for_each_member(participant_frames,
-                         [&](std::string_view key, std::size_t value) { members.emplace_back(key, value); });
+    doc_.for_each_member(participant_frames, [&](std::string_view key, std::size_t value) {
+      members.emplace_back(key, value);
+    });
     std::stable_sort(members.begin(), members.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     TimelineFrame frame{timestamp, {}};

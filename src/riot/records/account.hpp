@@ -59,10 +59,9 @@ template <>
 struct pelorin::json::Record<pelorin::riot::AccountDto> {
   using T = riot::AccountDto;
   static constexpr std::string_view name = "AccountDto";
-  static constexpr auto fields = std::make_tuple(
-      required("puuid", &T::puuid),
-      required("gameName", &T::game_name),
-      required("tagLine", &T::tag_line));
+  static constexpr auto fields =
+      std::make_tuple(required("puuid", &T::puuid), required("gameName", &T::game_name),
+                      required("tagLine", &T::tag_line));
 };
 
 template <>
@@ -70,34 +69,28 @@ struct pelorin::json::Record<pelorin::riot::SummonerDto> {
   using T = riot::SummonerDto;
   static constexpr std::string_view name = "SummonerDto";
   static constexpr auto fields = std::make_tuple(
-      required("puuid", &T::puuid),
-      required("profileIconId", &T::profile_icon_id),
-      required("summonerLevel", &T::summoner_level),
-      required("revisionDate", &T::revision_date));
+      required("puuid", &T::puuid), required("profileIconId", &T::profile_icon_id),
+      required("summonerLevel", &T::summoner_level), required("revisionDate", &T::revision_date));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::ActiveGameParticipantDto> {
   using T = riot::ActiveGameParticipantDto;
   static constexpr std::string_view name = "ActiveGameParticipantDto";
-  static constexpr auto fields = std::make_tuple(
-      required("puuid", &T::puuid),
-      optional("riotId", &T::riot_id),
-      required("teamId", &T::team_id),
-      required("championId", &T::champion_id),
-      required("spell1Id", &T::spell1_id),
-      required("spell2Id", &T::spell2_id),
-      defaulted("bot", &T::bot));
+  static constexpr auto fields =
+      std::make_tuple(required("puuid", &T::puuid), optional("riotId", &T::riot_id),
+                      required("teamId", &T::team_id), required("championId", &T::champion_id),
+                      required("spell1Id", &T::spell1_id), required("spell2Id", &T::spell2_id),
+                      defaulted("bot", &T::bot));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::BannedChampionDto> {
   using T = riot::BannedChampionDto;
   static constexpr std::string_view name = "BannedChampionDto";
-  static constexpr auto fields = std::make_tuple(
-      required("teamId", &T::team_id),
-      required("championId", &T::champion_id),
-      required("pickTurn", &T::pick_turn));
+  static constexpr auto fields =
+      std::make_tuple(required("teamId", &T::team_id), required("championId", &T::champion_id),
+                      required("pickTurn", &T::pick_turn));
 };
 
 template <>
@@ -105,14 +98,10 @@ struct pelorin::json::Record<pelorin::riot::ActiveGameDto> {
   using T = riot::ActiveGameDto;
   static constexpr std::string_view name = "ActiveGameDto";
   static constexpr auto fields = std::make_tuple(
-      required("gameId", &T::game_id),
-      required("gameMode", &T::game_mode),
-      required("gameType", &T::game_type),
-      optional("gameQueueConfigId", &T::game_queue_config_id),
-      defaulted("gameStartTime", &T::game_start_time),
-      required("gameLength", &T::game_length),
-      required("platformId", &T::platform_id),
-      required("mapId", &T::map_id),
+      required("gameId", &T::game_id), required("gameMode", &T::game_mode),
+      required("gameType", &T::game_type), optional("gameQueueConfigId", &T::game_queue_config_id),
+      defaulted("gameStartTime", &T::game_start_time), required("gameLength", &T::game_length),
+      required("platformId", &T::platform_id), required("mapId", &T::map_id),
       required("participants", &T::participants),
       defaulted("bannedChampions", &T::banned_champions));
 };

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "json/record.hpp"
-
 #include "riot/records/participant.hpp"
 
 namespace pelorin::riot {
@@ -67,53 +66,44 @@ template <>
 struct pelorin::json::Record<pelorin::riot::ObjectiveStatDto> {
   using T = riot::ObjectiveStatDto;
   static constexpr std::string_view name = "ObjectiveStatDto";
-  static constexpr auto fields = std::make_tuple(
-      defaulted("first", &T::first),
-      defaulted("kills", &T::kills));
+  static constexpr auto fields =
+      std::make_tuple(defaulted("first", &T::first), defaulted("kills", &T::kills));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::ObjectivesDto> {
   using T = riot::ObjectivesDto;
   static constexpr std::string_view name = "ObjectivesDto";
-  static constexpr auto fields = std::make_tuple(
-      defaulted("champion", &T::champion),
-      defaulted("tower", &T::tower),
-      defaulted("inhibitor", &T::inhibitor),
-      defaulted("dragon", &T::dragon),
-      defaulted("baron", &T::baron),
-      defaulted("riftHerald", &T::rift_herald),
-      defaulted("horde", &T::horde),
-      defaulted("atakhan", &T::atakhan));
+  static constexpr auto fields =
+      std::make_tuple(defaulted("champion", &T::champion), defaulted("tower", &T::tower),
+                      defaulted("inhibitor", &T::inhibitor), defaulted("dragon", &T::dragon),
+                      defaulted("baron", &T::baron), defaulted("riftHerald", &T::rift_herald),
+                      defaulted("horde", &T::horde), defaulted("atakhan", &T::atakhan));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::BanDto> {
   using T = riot::BanDto;
   static constexpr std::string_view name = "BanDto";
-  static constexpr auto fields = std::make_tuple(
-      required("championId", &T::champion_id),
-      required("pickTurn", &T::pick_turn));
+  static constexpr auto fields =
+      std::make_tuple(required("championId", &T::champion_id), required("pickTurn", &T::pick_turn));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::TeamDto> {
   using T = riot::TeamDto;
   static constexpr std::string_view name = "TeamDto";
-  static constexpr auto fields = std::make_tuple(
-      required("teamId", &T::team_id),
-      required("win", &T::win),
-      defaulted("bans", &T::bans),
-      defaulted("objectives", &T::objectives));
+  static constexpr auto fields =
+      std::make_tuple(required("teamId", &T::team_id), required("win", &T::win),
+                      defaulted("bans", &T::bans), defaulted("objectives", &T::objectives));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::MetadataDto> {
   using T = riot::MetadataDto;
   static constexpr std::string_view name = "MetadataDto";
-  static constexpr auto fields = std::make_tuple(
-      required("matchId", &T::match_id),
-      required("participants", &T::participants));
+  static constexpr auto fields = std::make_tuple(required("matchId", &T::match_id),
+                                                 required("participants", &T::participants));
 };
 
 template <>
@@ -121,12 +111,9 @@ struct pelorin::json::Record<pelorin::riot::InfoDto> {
   using T = riot::InfoDto;
   static constexpr std::string_view name = "InfoDto";
   static constexpr auto fields = std::make_tuple(
-      required("gameCreation", &T::game_creation),
-      required("gameDuration", &T::game_duration),
-      optional("gameVersion", &T::game_version),
-      required("queueId", &T::queue_id),
-      optional("platformId", &T::platform_id),
-      required("participants", &T::participants),
+      required("gameCreation", &T::game_creation), required("gameDuration", &T::game_duration),
+      optional("gameVersion", &T::game_version), required("queueId", &T::queue_id),
+      optional("platformId", &T::platform_id), required("participants", &T::participants),
       defaulted("teams", &T::teams));
 };
 
@@ -134,7 +121,6 @@ template <>
 struct pelorin::json::Record<pelorin::riot::MatchDto> {
   using T = riot::MatchDto;
   static constexpr std::string_view name = "MatchDto";
-  static constexpr auto fields = std::make_tuple(
-      required("metadata", &T::metadata),
-      required("info", &T::info));
+  static constexpr auto fields =
+      std::make_tuple(required("metadata", &T::metadata), required("info", &T::info));
 };

@@ -38,35 +38,31 @@ template <>
 struct pelorin::json::Record<pelorin::riot::PerkSelectionDto> {
   using T = riot::PerkSelectionDto;
   static constexpr std::string_view name = "PerkSelectionDto";
-  static constexpr auto fields = std::make_tuple(
-      required("perk", &T::perk));
+  static constexpr auto fields = std::make_tuple(required("perk", &T::perk));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::PerkStyleDto> {
   using T = riot::PerkStyleDto;
   static constexpr std::string_view name = "PerkStyleDto";
-  static constexpr auto fields = std::make_tuple(
-      required("style", &T::style),
-      required("description", &T::description),
-      defaulted("selections", &T::selections));
+  static constexpr auto fields =
+      std::make_tuple(required("style", &T::style), required("description", &T::description),
+                      defaulted("selections", &T::selections));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::StatPerksDto> {
   using T = riot::StatPerksDto;
   static constexpr std::string_view name = "StatPerksDto";
-  static constexpr auto fields = std::make_tuple(
-      defaulted("offense", &T::offense),
-      defaulted("flex", &T::flex),
-      defaulted("defense", &T::defense));
+  static constexpr auto fields =
+      std::make_tuple(defaulted("offense", &T::offense), defaulted("flex", &T::flex),
+                      defaulted("defense", &T::defense));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::PerksDto> {
   using T = riot::PerksDto;
   static constexpr std::string_view name = "PerksDto";
-  static constexpr auto fields = std::make_tuple(
-      defaulted("styles", &T::styles),
-      optional_tail("statPerks", &T::stat_perks));
+  static constexpr auto fields =
+      std::make_tuple(defaulted("styles", &T::styles), optional_tail("statPerks", &T::stat_perks));
 };

@@ -90,31 +90,27 @@ template <>
 struct pelorin::json::Record<pelorin::riot::ItemEvent> {
   using T = riot::ItemEvent;
   static constexpr std::string_view name = "ItemEvent";
-  static constexpr auto fields = std::make_tuple(
-      required("kind", &T::kind),
-      required("timestampMs", &T::timestamp_ms),
-      required("itemId", &T::item_id),
-      optional("beforeId", &T::before_id));
+  static constexpr auto fields =
+      std::make_tuple(required("kind", &T::kind), required("timestampMs", &T::timestamp_ms),
+                      required("itemId", &T::item_id), optional("beforeId", &T::before_id));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::SkillEvent> {
   using T = riot::SkillEvent;
   static constexpr std::string_view name = "SkillEvent";
-  static constexpr auto fields = std::make_tuple(
-      required("timestampMs", &T::timestamp_ms),
-      required("skillSlot", &T::skill_slot),
-      required("championLevel", &T::champion_level));
+  static constexpr auto fields = std::make_tuple(required("timestampMs", &T::timestamp_ms),
+                                                 required("skillSlot", &T::skill_slot),
+                                                 required("championLevel", &T::champion_level));
 };
 
 template <>
 struct pelorin::json::Record<pelorin::riot::ParticipantTimeline> {
   using T = riot::ParticipantTimeline;
   static constexpr std::string_view name = "ParticipantTimeline";
-  static constexpr auto fields = std::make_tuple(
-      required("puuid", &T::puuid),
-      required("itemEvents", &T::item_events),
-      required("skillLevels", &T::skill_levels));
+  static constexpr auto fields =
+      std::make_tuple(required("puuid", &T::puuid), required("itemEvents", &T::item_events),
+                      required("skillLevels", &T::skill_levels));
 };
 
 template <>
@@ -122,22 +118,14 @@ struct pelorin::json::Record<pelorin::riot::TimelineEvent> {
   using T = riot::TimelineEvent;
   static constexpr std::string_view name = "TimelineEvent";
   static constexpr auto fields = std::make_tuple(
-      required("kind", &T::kind),
-      required("timestampMs", &T::timestamp_ms),
-      optional("killerPuuid", &T::killer_puuid),
-      optional("victimPuuid", &T::victim_puuid),
-      required("assistPuuids", &T::assist_puuids),
-      optional("positionX", &T::position_x),
-      optional("positionY", &T::position_y),
-      optional("bounty", &T::bounty),
-      optional("buildingType", &T::building_type),
-      optional("towerType", &T::tower_type),
-      optional("laneType", &T::lane_type),
-      optional("teamId", &T::team_id),
-      optional("monsterType", &T::monster_type),
-      optional("monsterSubType", &T::monster_sub_type),
-      optional("killerTeamId", &T::killer_team_id),
-      optional("killType", &T::kill_type),
+      required("kind", &T::kind), required("timestampMs", &T::timestamp_ms),
+      optional("killerPuuid", &T::killer_puuid), optional("victimPuuid", &T::victim_puuid),
+      required("assistPuuids", &T::assist_puuids), optional("positionX", &T::position_x),
+      optional("positionY", &T::position_y), optional("bounty", &T::bounty),
+      optional("buildingType", &T::building_type), optional("towerType", &T::tower_type),
+      optional("laneType", &T::lane_type), optional("teamId", &T::team_id),
+      optional("monsterType", &T::monster_type), optional("monsterSubType", &T::monster_sub_type),
+      optional("killerTeamId", &T::killer_team_id), optional("killType", &T::kill_type),
       optional("multiKillLength", &T::multi_kill_length));
 };
 
@@ -146,15 +134,11 @@ struct pelorin::json::Record<pelorin::riot::ParticipantFrame> {
   using T = riot::ParticipantFrame;
   static constexpr std::string_view name = "ParticipantFrame";
   static constexpr auto fields = std::make_tuple(
-      required("puuid", &T::puuid),
-      required("totalGold", &T::total_gold),
-      required("xp", &T::xp),
-      required("level", &T::level),
-      required("minionsKilled", &T::minions_killed),
+      required("puuid", &T::puuid), required("totalGold", &T::total_gold), required("xp", &T::xp),
+      required("level", &T::level), required("minionsKilled", &T::minions_killed),
       required("jungleMinionsKilled", &T::jungle_minions_killed),
       required("totalDamageDoneToChampions", &T::total_damage_done_to_champions),
-      required("totalDamageTaken", &T::total_damage_taken),
-      required("positionX", &T::position_x),
+      required("totalDamageTaken", &T::total_damage_taken), required("positionX", &T::position_x),
       required("positionY", &T::position_y));
 };
 
@@ -162,9 +146,8 @@ template <>
 struct pelorin::json::Record<pelorin::riot::TimelineFrame> {
   using T = riot::TimelineFrame;
   static constexpr std::string_view name = "TimelineFrame";
-  static constexpr auto fields = std::make_tuple(
-      required("timestampMs", &T::timestamp_ms),
-      required("participants", &T::participants));
+  static constexpr auto fields = std::make_tuple(required("timestampMs", &T::timestamp_ms),
+                                                 required("participants", &T::participants));
 };
 
 template <>
@@ -173,8 +156,6 @@ struct pelorin::json::Record<pelorin::riot::MatchTimeline> {
   static constexpr std::string_view name = "MatchTimeline";
   static constexpr auto fields = std::make_tuple(
       required("frameIntervalMs", &T::frame_interval_ms),
-      required("gameDurationMs", &T::game_duration_ms),
-      required("participants", &T::participants),
-      required("events", &T::events),
-      required("frames", &T::frames));
+      required("gameDurationMs", &T::game_duration_ms), required("participants", &T::participants),
+      required("events", &T::events), required("frames", &T::frames));
 };

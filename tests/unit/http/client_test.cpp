@@ -243,6 +243,7 @@ TEST(HttpClient, TimeOutDuringTheBodyIsABodyError) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
   ASSERT_FALSE(response);
   EXPECT_EQ(response.error().kind, Error::Kind::Body);
+  EXPECT_EQ(response.error().status, 200);
   EXPECT_EQ(response.error().text(), "request or response body error");
 }
 

@@ -19,8 +19,12 @@ TEST(JsonWrite, FloatsShortestRoundTripWithPointZero) {
       {3.0, "3.0"},       {100.0, "100.0"},
       {-0.0, "-0.0"},     {0.1, "0.1"},
       {-2.5, "-2.5"},     {0.1 + 0.2, "0.30000000000000004"},
-      {1e21, "1e+21"},    {1.5e-7, "1.5e-07"},
-      {5e-324, "5e-324"}, {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {1e21, "1e21"},     {1.5e-7, "1.5e-7"},
+      {1e15, "1000000000000000.0"}, {1e16, "1e16"},
+      {123456.789, "123456.789"},   {-0.00012, "-0.00012"},
+      {0.00001, "0.00001"},         {0.000001, "1e-6"},
+      {1234e30, "1.234e33"},        {52.631578947368425, "52.631578947368425"},
+      {5e-324, "5e-324"}, {std::numeric_limits<double>::max(), "1.7976931348623157e308"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(write(c.value), c.text);
@@ -73,7 +77,7 @@ TEST(JsonWrite, RecordsInDeclarationOrder) {
 
 TEST(JsonWrite, FreeFormValueRoundTrip) {
   const std::string text =
-      R"({"a":[1,-2,1.0,2.5e-05,"\n\"é",true,false,null,{}],"b":18446744073709551615})";
+      R"({"a":[1,-2,1.0,0.000025,"\n\"é",true,false,null,{}],"b":18446744073709551615})";
   auto value = parse_value(text);
   ASSERT_TRUE(value) << value.error().message;
   EXPECT_EQ(write(*value), text);

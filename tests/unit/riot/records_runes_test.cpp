@@ -1,9 +1,8 @@
-#include "riot/records/runes.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "riot/records/runes.hpp"
 #include "unit/riot/fixture.hpp"
 
 namespace pelorin::riot {
@@ -21,8 +20,10 @@ TEST(RuneRecords, ReadByTheirPresenceRules) {
       // PerksDto
       {"perks empty object", outcome<PerksDto>, "{}", R"(= {"styles":[],"statPerks":null})"},
       {"perks empty array", outcome<PerksDto>, "[]", R"(= {"styles":[],"statPerks":null})"},
-      {"styles null", outcome<PerksDto>, R"({"styles":null})", "! invalid type: null, expected a sequence"},
-      {"statPerks null", outcome<PerksDto>, R"({"statPerks":null,"styles":[]})", R"(= {"styles":[],"statPerks":null})"},
+      {"styles null", outcome<PerksDto>, R"({"styles":null})",
+       "! invalid type: null, expected a sequence"},
+      {"statPerks null", outcome<PerksDto>, R"({"statPerks":null,"styles":[]})",
+       R"(= {"styles":[],"statPerks":null})"},
       {"statPerks empty", outcome<PerksDto>, R"({"statPerks":{}})",
        R"(= {"styles":[],"statPerks":{"offense":0,"flex":0,"defense":0}})"},
       {"a full perks object", outcome<PerksDto>,
@@ -35,7 +36,8 @@ TEST(RuneRecords, ReadByTheirPresenceRules) {
        R"(= {"styles":[{"style":8000,"description":"d","selections":[]}],"statPerks":null})"},
       {"perks array of three", outcome<PerksDto>, "[[],null,1]",
        "! trailing element, expected struct PerksDto with 2 elements"},
-      {"perks with a bad style", outcome<PerksDto>, R"({"styles":[{"style":1,"description":"d"},{"style":2}]})",
+      {"perks with a bad style", outcome<PerksDto>,
+       R"({"styles":[{"style":1,"description":"d"},{"style":2}]})",
        "! missing field `description`"},
 
       // PerkStyleDto and PerkSelectionDto
@@ -45,14 +47,16 @@ TEST(RuneRecords, ReadByTheirPresenceRules) {
        "! missing field `style`"},
       {"style without selections", outcome<PerkStyleDto>, R"({"style":8000,"description":"d"})",
        R"(= {"style":8000,"description":"d","selections":[]})"},
-      {"style selections null", outcome<PerkStyleDto>, R"({"style":8000,"description":"d","selections":null})",
+      {"style selections null", outcome<PerkStyleDto>,
+       R"({"style":8000,"description":"d","selections":null})",
        "! invalid type: null, expected a sequence"},
       {"style array of two", outcome<PerkStyleDto>, R"([8000,"d"])",
        R"(= {"style":8000,"description":"d","selections":[]})"},
       {"style array of one", outcome<PerkStyleDto>, "[8000]",
        "! invalid length 1, expected struct PerkStyleDto with 3 elements"},
       {"selection empty object", outcome<PerkSelectionDto>, "{}", "! missing field `perk`"},
-      {"selection with a further key", outcome<PerkSelectionDto>, R"({"var1":3,"perk":8010})", R"(= {"perk":8010})"},
+      {"selection with a further key", outcome<PerkSelectionDto>, R"({"var1":3,"perk":8010})",
+       R"(= {"perk":8010})"},
       {"selection empty array", outcome<PerkSelectionDto>, "[]",
        "! invalid length 0, expected struct PerkSelectionDto with 1 element"},
       {"selection array of two", outcome<PerkSelectionDto>, "[1,2]",
@@ -61,11 +65,14 @@ TEST(RuneRecords, ReadByTheirPresenceRules) {
        "! invalid type: floating point `8010.5`, expected i64"},
 
       // StatPerksDto
-      {"offense twice", outcome<StatPerksDto>, R"({"offense":5005,"offense":5005})", "! duplicate field `offense`"},
-      {"stat array of one", outcome<StatPerksDto>, "[5008]", R"(= {"offense":5008,"flex":0,"defense":0})"},
+      {"offense twice", outcome<StatPerksDto>, R"({"offense":5005,"offense":5005})",
+       "! duplicate field `offense`"},
+      {"stat array of one", outcome<StatPerksDto>, "[5008]",
+       R"(= {"offense":5008,"flex":0,"defense":0})"},
       {"stat array of four", outcome<StatPerksDto>, "[1,2,3,4]",
        "! trailing element, expected struct StatPerksDto with 3 elements"},
-      {"stat flex null", outcome<StatPerksDto>, R"({"flex":null})", "! invalid type: null, expected i64"},
+      {"stat flex null", outcome<StatPerksDto>, R"({"flex":null})",
+       "! invalid type: null, expected i64"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.read(c.text), c.expected) << c.what;
 }

@@ -1,10 +1,9 @@
-#include "riot/records/timeline.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "json/json.hpp"
+#include "riot/records/timeline.hpp"
 #include "riot/timeline_summary.hpp"
 
 namespace pelorin::riot {
@@ -27,7 +26,8 @@ TEST(TimelineRecords, WrittenWithEveryKeyInOrder) {
        R"({"kind":"UNDO","timestampMs":7,"itemId":0,"beforeId":0})"},
       {"negative item id", json::write(ItemEvent{"SOLD", -1, -7, std::nullopt}),
        R"({"kind":"SOLD","timestampMs":-1,"itemId":-7,"beforeId":null})"},
-      {"skill", json::write(SkillEvent{2422, 1, 1}), R"({"timestampMs":2422,"skillSlot":1,"championLevel":1})"},
+      {"skill", json::write(SkillEvent{2422, 1, 1}),
+       R"({"timestampMs":2422,"skillSlot":1,"championLevel":1})"},
       {"event without optional values or assists", json::write(bare),
        R"({"kind":"BUILDING_KILL","timestampMs":0,"killerPuuid":null,"victimPuuid":null,"assistPuuids":[],)"
        R"("positionX":null,"positionY":null,"bounty":null,"buildingType":"","towerType":null,"laneType":null,)"
@@ -36,7 +36,8 @@ TEST(TimelineRecords, WrittenWithEveryKeyInOrder) {
       {"participant frame", json::write(ParticipantFrame{"a\"b", 1, 2, 3, 4, 5, 6, 7, -8, 9}),
        R"({"puuid":"a\"b","totalGold":1,"xp":2,"level":3,"minionsKilled":4,"jungleMinionsKilled":5,)"
        R"("totalDamageDoneToChampions":6,"totalDamageTaken":7,"positionX":-8,"positionY":9})"},
-      {"empty frame", json::write(TimelineFrame{60000, {}}), R"({"timestampMs":60000,"participants":[]})"},
+      {"empty frame", json::write(TimelineFrame{60000, {}}),
+       R"({"timestampMs":60000,"participants":[]})"},
       {"empty timeline", json::write(MatchTimeline{}),
        R"({"frameIntervalMs":60000,"gameDurationMs":0,"participants":[],"events":[],"frames":[]})"},
   };
@@ -54,20 +55,21 @@ TEST(TimelineRecords, SummaryOfASmallDocumentIsWrittenWhole) {
       R"("position":{"x":1,"y":2},"bounty":300}],)"
       R"("participantFrames":{"1":{"totalGold":500,"position":{"x":3,"y":4}},"2":{"xp":42}}}]}})");
   ASSERT_TRUE(summary) << summary.error().message();
-  EXPECT_EQ(json::write(*summary),
-            R"({"frameIntervalMs":-5,"gameDurationMs":60000,"participants":[)"
-            R"({"puuid":"amy","itemEvents":[],"skillLevels":[{"timestampMs":12,"skillSlot":3,"championLevel":1}]},)"
-            R"({"puuid":"zed","itemEvents":[{"kind":"PURCHASE","timestampMs":10,"itemId":1055,"beforeId":null},)"
-            R"({"kind":"UNDO","timestampMs":11,"itemId":0,"beforeId":1055}],"skillLevels":[]}],)"
-            R"("events":[{"kind":"CHAMPION_KILL","timestampMs":13,"killerPuuid":"amy","victimPuuid":"zed",)"
-            R"("assistPuuids":[],"positionX":1,"positionY":2,"bounty":300,"buildingType":null,"towerType":null,)"
-            R"("laneType":null,"teamId":null,"monsterType":null,"monsterSubType":null,"killerTeamId":null,)"
-            R"("killType":null,"multiKillLength":null}],)"
-            R"("frames":[{"timestampMs":60000,"participants":[)"
-            R"({"puuid":"amy","totalGold":0,"xp":42,"level":0,"minionsKilled":0,"jungleMinionsKilled":0,)"
-            R"("totalDamageDoneToChampions":0,"totalDamageTaken":0,"positionX":0,"positionY":0},)"
-            R"({"puuid":"zed","totalGold":500,"xp":0,"level":0,"minionsKilled":0,"jungleMinionsKilled":0,)"
-            R"("totalDamageDoneToChampions":0,"totalDamageTaken":0,"positionX":3,"positionY":4}]}]})");
+  EXPECT_EQ(
+      json::write(*summary),
+      R"({"frameIntervalMs":-5,"gameDurationMs":60000,"participants":[)"
+      R"({"puuid":"amy","itemEvents":[],"skillLevels":[{"timestampMs":12,"skillSlot":3,"championLevel":1}]},)"
+      R"({"puuid":"zed","itemEvents":[{"kind":"PURCHASE","timestampMs":10,"itemId":1055,"beforeId":null},)"
+      R"({"kind":"UNDO","timestampMs":11,"itemId":0,"beforeId":1055}],"skillLevels":[]}],)"
+      R"("events":[{"kind":"CHAMPION_KILL","timestampMs":13,"killerPuuid":"amy","victimPuuid":"zed",)"
+      R"("assistPuuids":[],"positionX":1,"positionY":2,"bounty":300,"buildingType":null,"towerType":null,)"
+      R"("laneType":null,"teamId":null,"monsterType":null,"monsterSubType":null,"killerTeamId":null,)"
+      R"("killType":null,"multiKillLength":null}],)"
+      R"("frames":[{"timestampMs":60000,"participants":[)"
+      R"({"puuid":"amy","totalGold":0,"xp":42,"level":0,"minionsKilled":0,"jungleMinionsKilled":0,)"
+      R"("totalDamageDoneToChampions":0,"totalDamageTaken":0,"positionX":0,"positionY":0},)"
+      R"({"puuid":"zed","totalGold":500,"xp":0,"level":0,"minionsKilled":0,"jungleMinionsKilled":0,)"
+      R"("totalDamageDoneToChampions":0,"totalDamageTaken":0,"positionX":3,"positionY":4}]}]})");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace {
 
 MatchTimeline summarise_ok(std::string_view text) {
   auto result = summarise_timeline(text);
-  EXPECT_TRUE(result.ok()) << (result.ok() ? std::string() : result.error().message()) << "\n" << text;
+  EXPECT_TRUE(result.ok()) << (result.ok() ? std::string() : result.error().message()) << "\n"
+                           << text;
   return result.ok() ? std::move(result).value() : MatchTimeline{};
 }
 
@@ -24,7 +25,8 @@ const std::string kParticipants =
     R"({"participantId":3,"puuid":"kim"}])";
 
 std::string with_events(const std::string& events) {
-  return R"({"info":{)" + kParticipants + R"(,"frames":[{"timestamp":0,"events":[)" + events + "]}]}}";
+  return R"({"info":{)" + kParticipants + R"(,"frames":[{"timestamp":0,"events":[)" + events +
+         "]}]}}";
 }
 
 const ParticipantTimeline* find_participant(const MatchTimeline& timeline, std::string_view puuid) {
@@ -54,7 +56,8 @@ TEST(TimelineSummary, FailsOnlyForBadJsonAndAMissingInfo) {
       {"{\n \"info\": 1\n}\nx", true, "JSON error: trailing characters at line 4 column 1"},
       {"", true, "JSON error: EOF while parsing a value at line 1 column 1"},
       {"  \n", true, "JSON error: EOF while parsing a value at line 2 column 1"},
-      {"\xEF\xBB\xBF{\"info\":1}", true, "JSON error: byte order mark before the document at line 1 column 1"},
+      {"\xEF\xBB\xBF{\"info\":1}", true,
+       "JSON error: byte order mark before the document at line 1 column 1"},
       {R"({"info":1,})", true, "JSON error: trailing comma at line 1 column 11"},
       {R"({"info":[1 2]})", true, "JSON error: expected `,` or `]` at line 1 column 12"},
       {R"({"info" 1})", true, "JSON error: expected `:` at line 1 column 9"},
@@ -64,13 +67,16 @@ TEST(TimelineSummary, FailsOnlyForBadJsonAndAMissingInfo) {
       {R"({"info":1.})", true, "JSON error: invalid number at line 1 column 11"},
       {R"({"info":1e})", true, "JSON error: invalid number at line 1 column 11"},
       {R"({"info":tru})", true, "JSON error: expected value at line 1 column 9"},
-      {R"({"info":"\ud800"})", true, "JSON error: lone leading surrogate in hex escape at line 1 column 16"},
-      {R"({"info":"\udc00"})", true, "JSON error: lone trailing surrogate in hex escape at line 1 column 16"},
+      {R"({"info":"\ud800"})", true,
+       "JSON error: lone leading surrogate in hex escape at line 1 column 16"},
+      {R"({"info":"\udc00"})", true,
+       "JSON error: lone trailing surrogate in hex escape at line 1 column 16"},
       {R"({"info":"\x"})", true, "JSON error: invalid escape at line 1 column 11"},
       {"{\"info\":\"\x80\"}", true, "JSON error: invalid UTF-8 in string at line 1 column 10"},
       {"{\"info\":\"\xC0\xAF\"}", true, "JSON error: invalid UTF-8 in string at line 1 column 10"},
       {"{\"info\":\"a\nb\"}", true,
-       "JSON error: control character (\\u0000-\\u001F) found while parsing a string at line 1 column 11"},
+       "JSON error: control character (\\u0000-\\u001F) found while parsing a string at line 1 "
+       "column 11"},
       {R"({"info":"abc)", true, "JSON error: EOF while parsing a string at line 1 column 13"},
       {R"({"info":[)", true, "JSON error: EOF while parsing a list at line 1 column 10"},
       {R"({"info":{})", true, "JSON error: EOF while parsing an object at line 1 column 11"},
@@ -95,6 +101,21 @@ TEST(TimelineSummary, NestingIsLimitedTo128Levels) {
   EXPECT_EQ(deep.error().message(), "JSON error: recursion limit exceeded at line 1 column 136");
 }
 
+TEST(TimelineSummary, EveryCutOfADocumentFailsAsJson) {
+  // Cuts end inside every kind of token: escapes, surrogate pairs, multi-byte UTF-8, numbers,
+  // literals.
+  const std::string text =
+      R"({"info":{"frameInterval":-6e+4,"participants":[{"participantId":1,"puuid":"a\u00e9\ud83d\ude00\n"},)"
+      "{\"participantId\":2,\"puuid\":\"\xC3\xA9\xF0\x9F\x98\x80\"}],"
+      R"("frames":[{"timestamp":1.5,"events":[true,false,null,{"type":"CHAMPION_KILL","killerId":1}]}]}})";
+  ASSERT_TRUE(summarise_timeline(text).ok());
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    const auto result = summarise_timeline(std::string_view(text).substr(0, length));
+    ASSERT_FALSE(result.ok()) << length;
+    EXPECT_TRUE(result.error().is<AppError::Json>()) << length << ": " << result.error().message();
+  }
+}
+
 TEST(TimelineSummary, InfoThatIsNoObjectGivesTheEmptySummary) {
   for (const std::string info : {"null", "3", "[]", R"("text")", "{}", "true"}) {
     const MatchTimeline timeline = summarise_ok(R"({"info":)" + info + "} \n\t");
@@ -108,33 +129,40 @@ TEST(TimelineSummary, FrameIntervalIsTakenOnlyAsAnInteger) {
     std::string member;
     std::int64_t expected;
   } cases[] = {
-      {R"("frameInterval":30000)", 30000},  {R"("frameInterval":60000.5)", 60000},
-      {R"("frameInterval":"30000")", 60000}, {R"("frameInterval":null)", 60000},
-      {R"("other":1)", 60000},                {R"("frameInterval":-5)", -5},
-      {R"("frameInterval":0)", 0},            {R"("frameInterval":3e4)", 60000},
+      {R"("frameInterval":30000)", 30000},
+      {R"("frameInterval":60000.5)", 60000},
+      {R"("frameInterval":"30000")", 60000},
+      {R"("frameInterval":null)", 60000},
+      {R"("other":1)", 60000},
+      {R"("frameInterval":-5)", -5},
+      {R"("frameInterval":0)", 0},
+      {R"("frameInterval":3e4)", 60000},
       {R"("frameInterval":9223372036854775808)", 60000},
       {R"("frameInterval":-9223372036854775808)", INT64_MIN},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(summarise_ok(R"({"info":{)" + c.member + "}}").frame_interval_ms, c.expected) << c.member;
+    EXPECT_EQ(summarise_ok(R"({"info":{)" + c.member + "}}").frame_interval_ms, c.expected)
+        << c.member;
   }
 }
 
 TEST(TimelineSummary, UnmappedParticipantsNeverAppear) {
-  // Each entry would be participant 4 if it were mapped; 4 buys, kills, dies, assists and has a frame.
+  // Each entry would be participant 4 if it were mapped; 4 buys, kills, dies, assists and has a
+  // frame.
   const std::string bad_entries[] = {
-      R"({"participantId":4,"puuid":""})",   R"({"participantId":4})",
-      R"({"participantId":4,"puuid":null})", R"({"participantId":4,"puuid":7})",
-      R"({"participantId":0,"puuid":"bad"})", R"({"puuid":"bad"})",
+      R"({"participantId":4,"puuid":""})",      R"({"participantId":4})",
+      R"({"participantId":4,"puuid":null})",    R"({"participantId":4,"puuid":7})",
+      R"({"participantId":0,"puuid":"bad"})",   R"({"puuid":"bad"})",
       R"({"participantId":4.0,"puuid":"bad"})", R"({"participantId":"4","puuid":"bad"})",
-      R"({"participantId":-4,"puuid":"bad"})", R"(["4","bad"])",
+      R"({"participantId":-4,"puuid":"bad"})",  R"(["4","bad"])",
   };
   for (const auto& entry : bad_entries) {
-    const std::string text = R"({"info":{"participants":[{"participantId":1,"puuid":"zed"},)" + entry +
-                             R"(],"frames":[{"timestamp":0,"events":[)"
-                             R"({"type":"ITEM_PURCHASED","participantId":4,"itemId":1001},)"
-                             R"({"type":"CHAMPION_KILL","killerId":4,"victimId":4,"assistingParticipantIds":[4,1]}],)"
-                             R"("participantFrames":{"1":{"totalGold":1},"4":{"totalGold":4},"-4":{"totalGold":4}}}]}})";
+    const std::string text =
+        R"({"info":{"participants":[{"participantId":1,"puuid":"zed"},)" + entry +
+        R"(],"frames":[{"timestamp":0,"events":[)"
+        R"({"type":"ITEM_PURCHASED","participantId":4,"itemId":1001},)"
+        R"({"type":"CHAMPION_KILL","killerId":4,"victimId":4,"assistingParticipantIds":[4,1]}],)"
+        R"("participantFrames":{"1":{"totalGold":1},"4":{"totalGold":4},"-4":{"totalGold":4}}}]}})";
     const MatchTimeline timeline = summarise_ok(text);
     EXPECT_EQ(puuids(timeline), std::vector<std::string>{"zed"}) << entry;
     ASSERT_EQ(timeline.events.size(), 1u);
@@ -183,8 +211,12 @@ TEST(TimelineSummary, ItemEventsFollowTheirTypeInDocumentOrder) {
       R"({"type":"ITEM_PURCHASED","timestamp":57,"participantId":2,"itemId":3340},)"
       R"("not an event")"));
   const std::vector<ItemEvent> expected = {
-      {"PURCHASE", 20, 1001, std::nullopt}, {"SOLD", 10, 0, std::nullopt},  {"DESTROYED", 30, -7, std::nullopt},
-      {"UNDO", 40, 0, 0},                   {"UNDO", 41, 5, 3006},          {"UNDO", 0, 0, 0},
+      {"PURCHASE", 20, 1001, std::nullopt},
+      {"SOLD", 10, 0, std::nullopt},
+      {"DESTROYED", 30, -7, std::nullopt},
+      {"UNDO", 40, 0, 0},
+      {"UNDO", 41, 5, 3006},
+      {"UNDO", 0, 0, 0},
   };
   ASSERT_NE(find_participant(timeline, "zed"), nullptr);
   EXPECT_EQ(find_participant(timeline, "zed")->item_events, expected);
@@ -197,26 +229,27 @@ TEST(TimelineSummary, ItemEventsFollowTheirTypeInDocumentOrder) {
 }
 
 TEST(TimelineSummary, SkillLevelsTakeTheLastKnownLevelElseTheirOrdinal) {
-  const MatchTimeline timeline = summarise_ok(with_events(
-      R"({"type":"SKILL_LEVEL_UP","timestamp":1,"participantId":1,"skillSlot":1},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":2,"participantId":1,"skillSlot":0},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":3,"participantId":1,"skillSlot":5},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":4,"participantId":1,"skillSlot":2.0},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":5,"participantId":1},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":6,"participantId":1,"skillSlot":2},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":7,"participantId":1,"skillSlot":4},)"
-      R"({"type":"LEVEL_UP","timestamp":8,"participantId":1,"level":6},)"
-      R"({"type":"LEVEL_UP","timestamp":9,"participantId":1,"level":"7"},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":10,"participantId":1,"skillSlot":3},)"
-      R"({"type":"LEVEL_UP","timestamp":11,"participantId":2,"level":0},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":12,"participantId":2,"skillSlot":1},)"
-      R"({"type":"LEVEL_UP","timestamp":13,"participantId":2,"level":3},)"
-      R"({"type":"LEVEL_UP","timestamp":14,"participantId":2,"level":-1},)"
-      R"({"type":"SKILL_LEVEL_UP","timestamp":15,"participantId":2,"skillSlot":1})"));
+  const MatchTimeline timeline = summarise_ok(
+      with_events(R"({"type":"SKILL_LEVEL_UP","timestamp":1,"participantId":1,"skillSlot":1},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":2,"participantId":1,"skillSlot":0},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":3,"participantId":1,"skillSlot":5},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":4,"participantId":1,"skillSlot":2.0},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":5,"participantId":1},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":6,"participantId":1,"skillSlot":2},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":7,"participantId":1,"skillSlot":4},)"
+                  R"({"type":"LEVEL_UP","timestamp":8,"participantId":1,"level":6},)"
+                  R"({"type":"LEVEL_UP","timestamp":9,"participantId":1,"level":"7"},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":10,"participantId":1,"skillSlot":3},)"
+                  R"({"type":"LEVEL_UP","timestamp":11,"participantId":2,"level":0},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":12,"participantId":2,"skillSlot":1},)"
+                  R"({"type":"LEVEL_UP","timestamp":13,"participantId":2,"level":3},)"
+                  R"({"type":"LEVEL_UP","timestamp":14,"participantId":2,"level":-1},)"
+                  R"({"type":"SKILL_LEVEL_UP","timestamp":15,"participantId":2,"skillSlot":1})"));
   EXPECT_EQ(find_participant(timeline, "zed")->skill_levels,
             (std::vector<SkillEvent>{{1, 1, 1}, {6, 2, 2}, {7, 4, 3}, {10, 3, 6}}));
   // A level of 0 or below is no known level: the ordinal counts the participant's skill-ups.
-  EXPECT_EQ(find_participant(timeline, "amy")->skill_levels, (std::vector<SkillEvent>{{12, 1, 1}, {15, 1, 2}}));
+  EXPECT_EQ(find_participant(timeline, "amy")->skill_levels,
+            (std::vector<SkillEvent>{{12, 1, 1}, {15, 1, 2}}));
   EXPECT_TRUE(find_participant(timeline, "kim")->skill_levels.empty());
   EXPECT_TRUE(find_participant(timeline, "zed")->item_events.empty());
 }
@@ -282,18 +315,19 @@ TEST(TimelineSummary, GameDurationIsTheLargestFrameTimestamp) {
       {R"({"0":{"timestamp":10}})", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(summarise_ok(R"({"info":{"frames":)" + c.frames + "}}").game_duration_ms, c.duration) << c.frames;
+    EXPECT_EQ(summarise_ok(R"({"info":{"frames":)" + c.frames + "}}").game_duration_ms, c.duration)
+        << c.frames;
   }
 }
 
 TEST(TimelineSummary, OnlyFramesWithParticipantFramesObjectGiveAFrame) {
-  const MatchTimeline timeline = summarise_ok(
-      R"({"info":{)" + kParticipants +
-      R"(,"frames":[)"
-      R"({"timestamp":60000,"participantFrames":{"7":{"totalGold":1}}},)"
-      R"({"timestamp":70000,"events":[{"type":"BUILDING_KILL","timestamp":65000}]},)"
-      R"({"timestamp":80000,"participantFrames":[{"totalGold":1}]},)"
-      R"({"timestamp":"late","participantFrames":{}}]}})");
+  const MatchTimeline timeline =
+      summarise_ok(R"({"info":{)" + kParticipants +
+                   R"(,"frames":[)"
+                   R"({"timestamp":60000,"participantFrames":{"7":{"totalGold":1}}},)"
+                   R"({"timestamp":70000,"events":[{"type":"BUILDING_KILL","timestamp":65000}]},)"
+                   R"({"timestamp":80000,"participantFrames":[{"totalGold":1}]},)"
+                   R"({"timestamp":"late","participantFrames":{}}]}})");
   ASSERT_EQ(timeline.frames.size(), 2u);
   EXPECT_EQ(timeline.frames[0], (TimelineFrame{60000, {}}));
   EXPECT_EQ(timeline.frames[1], (TimelineFrame{0, {}}));
@@ -332,7 +366,8 @@ TEST(TimelineSummary, RepeatedKeysReadAsTheirLastOccurrence) {
       R"("events":[{"type":"ITEM_PURCHASED","participantId":2,"participantId":1,"itemId":1,"itemId":3}]}]}})");
   EXPECT_EQ(timeline.frame_interval_ms, 2);
   ASSERT_EQ(timeline.frames.size(), 1u);
-  EXPECT_EQ(timeline.frames[0].participants, (std::vector<ParticipantFrame>{{"zed", 2, 0, 0, 0, 0, 0, 0, 0, 0}}));
+  EXPECT_EQ(timeline.frames[0].participants,
+            (std::vector<ParticipantFrame>{{"zed", 2, 0, 0, 0, 0, 0, 0, 0, 0}}));
   EXPECT_EQ(find_participant(timeline, "zed")->item_events,
             (std::vector<ItemEvent>{{"PURCHASE", 0, 3, std::nullopt}}));
   EXPECT_TRUE(find_participant(timeline, "amy")->item_events.empty());
@@ -349,17 +384,20 @@ TEST(TimelineSummary, EscapedStringsAreDecoded) {
 }
 
 // Expected values worked out from the file itself with
-//   python3: events of participantId 8 replayed by the rules (item events, LEVEL_UP-tracked skill levels),
-//   jq '[.info.frames[].events[] | select(.type | IN("CHAMPION_KILL", ...))] | length'
+//   python3: events of participantId 8 replayed by the rules (item events, LEVEL_UP-tracked skill
+//   levels), jq '[.info.frames[].events[] | select(.type | IN("CHAMPION_KILL", ...))] | length'
 // and by reading the first kill, the first dragon and frame 5's "8" entry.
 TEST(TimelineSummary, RealTimelineAgreesWithValuesWorkedOutByHand) {
-  const MatchTimeline timeline = summarise_ok(testing::read_fixture("riot/timeline-EUN1_3970498402.json"));
-  const std::string p8 = "-U-0zlbzCyDR1XoGkNv2qYhHKwYZjLTW7VZ2qcY12kYjvC6Z1_QZkYI8L-ziF07pKxv7G2hD6L88Gg";
+  const MatchTimeline timeline =
+      summarise_ok(testing::read_fixture("riot/timeline-EUN1_3970498402.json"));
+  const std::string p8 =
+      "-U-0zlbzCyDR1XoGkNv2qYhHKwYZjLTW7VZ2qcY12kYjvC6Z1_QZkYI8L-ziF07pKxv7G2hD6L88Gg";
 
   EXPECT_EQ(timeline.frame_interval_ms, 60000);
   EXPECT_EQ(timeline.game_duration_ms, 2505663);
   EXPECT_EQ(timeline.frames.size(), 43u);
-  EXPECT_EQ(timeline.events.size(), 130u);  // 89 champion, 14 special, 15 building, 12 elite-monster kills
+  EXPECT_EQ(timeline.events.size(),
+            130u);  // 89 champion, 14 special, 15 building, 12 elite-monster kills
   ASSERT_EQ(timeline.participants.size(), 10u);
   EXPECT_TRUE(std::is_sorted(timeline.participants.begin(), timeline.participants.end(),
                              [](const auto& a, const auto& b) { return a.puuid < b.puuid; }));
@@ -377,7 +415,8 @@ TEST(TimelineSummary, RealTimelineAgreesWithValuesWorkedOutByHand) {
 
   const ParticipantTimeline& p = timeline.participants[0];
   ASSERT_EQ(p.item_events.size(), 61u);
-  EXPECT_EQ(std::count_if(p.item_events.begin(), p.item_events.end(), [](const auto& e) { return e.kind == "PURCHASE"; }),
+  EXPECT_EQ(std::count_if(p.item_events.begin(), p.item_events.end(),
+                          [](const auto& e) { return e.kind == "PURCHASE"; }),
             31);
   EXPECT_EQ(p.item_events[0], (ItemEvent{"PURCHASE", 5202, 1056, std::nullopt}));
   EXPECT_EQ(p.item_events[1], (ItemEvent{"PURCHASE", 5836, 2003, std::nullopt}));
@@ -417,7 +456,8 @@ TEST(TimelineSummary, RealTimelineAgreesWithValuesWorkedOutByHand) {
   const TimelineFrame& frame = timeline.frames[5];
   EXPECT_EQ(frame.timestamp_ms, 300134);
   ASSERT_EQ(frame.participants.size(), 10u);
-  EXPECT_EQ(frame.participants[0], (ParticipantFrame{p8, 2032, 2248, 5, 35, 0, 1960, 1271, 14340, 14391}));
+  EXPECT_EQ(frame.participants[0],
+            (ParticipantFrame{p8, 2032, 2248, 5, 35, 0, 1960, 1271, 14340, 14391}));
 }
 
 TEST(TimelineSummary, EveryRealTimelineIsSummarised) {

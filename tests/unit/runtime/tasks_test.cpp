@@ -21,10 +21,10 @@ TEST(TaskRunner, SleepingTaskDoesNotDelayAnother) {
   runner.spawn([&](std::stop_token) { quick_done.set_value(); });
   // The quick task ends although the first one sleeps for an hour.
   EXPECT_EQ(quick_done.get_future().wait_for(30s), std::future_status::ready);
-  EXPECT_EQ(runner.running(), 1u);
+  auto woke = sleeper_woke.get_future();
+  EXPECT_EQ(woke.wait_for(0s), std::future_status::timeout);
 
   // Stopping wakes the sleeper at once, and it learns that it was cancelled.
-  auto woke = sleeper_woke.get_future();
   runner.shutdown();
   ASSERT_EQ(woke.wait_for(0s), std::future_status::ready);
   EXPECT_FALSE(woke.get());

@@ -1,0 +1,11 @@
+#include "lcu/champ_select.hpp"
+
+#include "lcu/client.hpp"
+
+namespace pelorin::lcu {
+
+AppResult<std::optional<ChampSelectSession>> fetch_champ_select_session(const LockfileInfo& lockfile) {
+  return lcu_get<ChampSelectSession>(lockfile, kChampSelectSessionPath);
+}
+
+}  // namespace pelorin::lcu

@@ -1,0 +1,270 @@
+// Drives the real pelorin window: an Xvfb display of our own, one WebKitWebDriver per launch (so each
+// launch has its own environment and temporary XDG folders), and a small W3C WebDriver client.
+import { spawn } from 'node:child_process';
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+export const root = resolve(import.meta.dirname, '../..');
+export const binary = process.env.PELORIN_BINARY ?? join(root, 'build/release/pelorin');
+export const resultsDir = process.env.RESULTS_DIR ?? join(root, 'build/test-results');
+const driverPath = process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+
+/** Waits until `probe` returns a truthy value; throws with `what` after `ms`. */
+export async function waitFor(what, probe, ms = 15000) {
+  const end = Date.now() + ms;
+  let last;
+  while (Date.now() < end) {
+    try {
+      const value = await probe();
+      if (value) return value;
+    } catch (err) {
+      last = err;
+    }
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}${last ? `: ${last.message ?? last}` : ''}`);
+}
+
+function freePort() {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+/** An Xvfb server of our own; `stop()` ends exactly that process. */
+export async function startDisplay() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const number = await new Promise((resolveNumber, reject) => {
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolveNumber(text.trim());
+    });
+    xvfb.once('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+  const stop = () => {
+    if (xvfb.exitCode === null) xvfb.kill('SIGTERM');
+  };
+  // Also when a run ends without its clean-up hooks (a filtered or interrupted run).
+  process.once('exit', stop);
+  return { display: `:${number}`, stop };
+}
+
+/**
+ * Temporary XDG folders, with a stand-in system handler for web and mail links: a desktop entry
+ * named the default for those schemes, whose program records each address it is given.
+ */
+export function makeHome() {
+  const dir = mkdtempSync(join(tmpdir(), 'pelorin-window-'));
+  const home = {
+    dir,
+    data: join(dir, 'data'),
+    config: join(dir, 'config'),
+    cache: join(dir, 'cache'),
+    runtime: join(dir, 'runtime'),
+    opened: join(dir, 'opened.txt'),
+  };
+  for (const d of [home.data, home.config, home.cache, join(home.data, 'applications')]) mkdirSync(d, { recursive: true });
+  mkdirSync(home.runtime, { recursive: true, mode: 0o700 });
+  const handler = join(dir, 'fake-browser');
+  writeFileSync(handler, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${home.opened}'\n`);
+  chmodSync(handler, 0o755);
+  const schemes = ['http', 'https', 'mailto', 'tel'].map((s) => `x-scheme-handler/${s}`);
+  writeFileSync(
+    join(home.data, 'applications', 'pelorin-test-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=${handler} %u\nNoDisplay=true\nMimeType=${schemes.join(';')};\n`,
+  );
+  writeFileSync(
+    join(home.config, 'mimeapps.list'),
+    `[Default Applications]\n${schemes.map((s) => `${s}=pelorin-test-browser.desktop`).join('\n')}\n`,
+  );
+  home.openedUrls = () => {
+    try {
+      return readFileSync(home.opened, 'utf8').split('\n').filter(Boolean);
+    } catch {
+      return [];
+    }
+  };
+  home.remove = () => rmSync(dir, { recursive: true, force: true });
+  return home;
+}
+
+/** The environment of a pelorin run inside `home` on `display`; `extra` adds or overrides. */
+export function appEnvironment(home, display, extra = {}) {
+  const env = { ...process.env };
+  delete env.WAYLAND_DISPLAY;
+  return {
+    ...env,
+    DISPLAY: display,
+    XDG_DATA_HOME: home.data,
+    XDG_CONFIG_HOME: home.config,
+    XDG_CACHE_HOME: home.cache,
+    XDG_RUNTIME_DIR: home.runtime,
+    NO_COLOR: '1',
+    NO_AT_BRIDGE: '1',
+    ...extra,
+  };
+}
+
+class WebDriverError extends Error {}
+
+/** One WebDriver session on a freshly launched pelorin. */
+export class App {
+  static async launch(home, display, extraEnv = {}) {
+    const port = await freePort();
+    const logPath = join(home.dir, `pelorin-${port}.log`);
+    const log = [];
+    // The driver starts pelorin as its child; the program's output arrives on the driver's streams.
+    const driver = spawn(driverPath, [`--port=${port}`], {
+      env: appEnvironment(home, display, extraEnv),
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    driver.stdout.on('data', (chunk) => log.push(chunk.toString()));
+    driver.stderr.on('data', (chunk) => log.push(chunk.toString()));
+    const app = new App(driver, `http://127.0.0.1:${port}`, log, logPath);
+    await waitFor('WebKitWebDriver', () => fetch(`${app.base}/status`).then((r) => r.ok), 10000);
+    const created = await app.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+        },
+      },
+    });
+    app.session = created.sessionId;
+    return app;
+  }
+
+  constructor(driver, base, log, logPath) {
+    this.driver = driver;
+    this.base = base;
+    this.logChunks = log;
+    this.logPath = logPath;
+  }
+
+  /** Everything pelorin (and the driver) wrote so far. */
+  logText() {
+    return this.logChunks.join('');
+  }
+
+  async request(method, path, body) {
+    const response = await fetch(`${this.base}${path}`, {
+      method,
+      headers: body === undefined ? {} : { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const reply = await response.json();
+    if (!response.ok) {
+      throw new WebDriverError(`${method} ${path}: ${reply.value?.error}: ${reply.value?.message}`);
+    }
+    return reply.value;
+  }
+
+  cmd(method, path, body) {
+    return this.request(method, `/session/${this.session}${path}`, body);
+  }
+
+  navigate(url) {
+    return this.cmd('POST', '/url', { url });
+  }
+  url() {
+    return this.cmd('GET', '/url');
+  }
+  refresh() {
+    return this.cmd('POST', '/refresh', {});
+  }
+  windowRect() {
+    return this.cmd('GET', '/window/rect');
+  }
+  windowHandles() {
+    return this.cmd('GET', '/window/handles');
+  }
+  execute(script, args = []) {
+    return this.cmd('POST', '/execute/sync', { script, args });
+  }
+  /** Runs `body` as an async function; its resolved value comes back. */
+  executeAsync(body, args = []) {
+    return this.cmd('POST', '/execute/async', {
+      script: `const done = arguments[arguments.length - 1];
+               (async (...args) => { ${body} })(...Array.prototype.slice.call(arguments, 0, -1))
+                 .then(done, (e) => done({ thrown: String(e) }));`,
+      args,
+    });
+  }
+  async find(css) {
+    const found = await this.cmd('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(found)[0];
+  }
+  click(element) {
+    return this.cmd('POST', `/element/${element}/click`, {});
+  }
+  /** Waits for the page's fonts and two frames, so that what is drawn is what a person sees. */
+  settle() {
+    return this.executeAsync(
+      'await document.fonts.ready; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));',
+    );
+  }
+  async screenshot(path) {
+    await this.settle();
+    writeFileSync(path, Buffer.from(await this.cmd('GET', '/screenshot'), 'base64'));
+  }
+
+  /** The page's own bridge call: resolves with the reply text that postMessage gave. */
+  postMessage(text) {
+    return this.executeAsync('return await window.webkit.messageHandlers.ipc.postMessage(args[0]);', [text]);
+  }
+
+  /** Waits until the page at `path` has drawn its frame. */
+  async waitForPage(path) {
+    await waitFor(`the page at ${path}`, async () => {
+      const state = await this.execute(
+        'return { path: location.pathname, drawn: !!document.querySelector("#root header, #root main, #root h1") };',
+      );
+      return state.path === path && state.drawn;
+    });
+  }
+
+  /** Ends the session (which closes the window and ends pelorin), then the driver. */
+  async quit() {
+    try {
+      if (this.session) await this.request('DELETE', `/session/${this.session}`);
+    } finally {
+      await this.stopDriver();
+      writeFileSync(this.logPath, this.logText());
+    }
+  }
+
+  async stopDriver() {
+    if (this.driver.exitCode !== null) return;
+    const exited = new Promise((r) => this.driver.once('exit', r));
+    this.driver.kill('SIGTERM');
+    await Promise.race([exited, sleep(5000)]);
+  }
+}
+
+/** Runs pelorin directly (no driver) and resolves with its exit status and output. */
+export function runDirect(args, env, ms = 20000) {
+  return new Promise((resolveRun, reject) => {
+    const child = spawn(binary, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let output = '';
+    child.stdout.on('data', (c) => (output += c));
+    child.stderr.on('data', (c) => (output += c));
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`pelorin ${args.join(' ')} did not end within ${ms} ms`));
+    }, ms);
+    child.once('exit', (code, signal) => {
+      clearTimeout(timer);
+      resolveRun({ code, signal, output });
+    });
+  });
+}
