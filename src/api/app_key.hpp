@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/error.hpp"
+
+namespace pelorin::api {
+
+// Where the installation keeps the back-end's application key:
+// $XDG_CONFIG_HOME/com.pelorin/backend-app-key, or ~/.config/com.pelorin/backend-app-key when
+// XDG_CONFIG_HOME is unset or not absolute.
+std::filesystem::path app_key_path();
+
+// Reads the key file: 64 lowercase hexadecimal characters, optionally followed by one line end.
+// A file that others than its owner may read or write is refused. Error texts never hold the key.
+AppResult<std::string> read_app_key(const std::filesystem::path& path);
+
+bool is_app_key(std::string_view text);
+
+}  // namespace pelorin::api

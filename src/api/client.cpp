@@ -1,0 +1,188 @@
+#include "api/client.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "api/app_key.hpp"
+#include "app/logging.hpp"
+#include "http/status.hpp"
+#include "http/text.hpp"
+
+namespace pelorin::api {
+namespace {
+
+constexpr std::size_t kStatusBodyCharacters = 500;
+
+// The Unicode White_Space property; std::isspace is locale-bound and ASCII only.
+bool is_white_space(char32_t c) {
+  switch (c) {
+    case 0x20: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return (c >= 0x09 && c <= 0x0D) || (c >= 0x2000 && c <= 0x200A);
+  }
+}
+
+// Whether valid UTF-8 `text` holds only white space (or nothing).
+bool is_blank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (!is_white_space(c)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string to_lower_ascii(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+  return out;
+}
+
+bool is_loopback_host(std::string_view host) {
+  if (host == "localhost" || host == "[::1]") return true;
+  // 127.0.0.0/8 in dotted-quad form only: four decimal parts, the first one 127.
+  if (!host.starts_with("127.")) return false;
+  int parts = 2;  // "127" and the part being read
+  int digits = 0;
+  int value = 0;
+  for (const char c : host.substr(4)) {
+    if (c == '.') {
+      if (digits == 0) return false;
+      ++parts;
+      digits = 0;
+      value = 0;
+    } else if (c >= '0' && c <= '9' && digits < 3) {
+      value = value * 10 + (c - '0');
+      ++digits;
+      if (value > 255) return false;
+    } else {
+      return false;
+    }
+  }
+  return parts == 4 && digits > 0;
+}
+
+AppError other(std::string text) { return AppError::Other{std::move(text)}; }
+
+}  // namespace
+
+std::string base_url_from(std::optional<std::string_view> configured) {
+  std::string url(kDefaultBaseUrl);
+  if (configured && http::decode_utf8_lossy(*configured) == *configured && !is_blank(*configured)) {
+    url = std::string(*configured);
+  }
+  while (url.ends_with('/')) url.pop_back();
+  return url;
+}
+
+std::string join_url(std::string_view base_url, std::string_view path) {
+  std::string url(base_url);
+  if (!path.starts_with('/')) url += '/';
+  url += path;
+  return url;
+}
+
+std::string with_season(std::string path, const std::optional<std::string>& season) {
+  if (season) path += "?season=" + http::percent_encode(*season);
+  return path;
+}
+
+std::string and_season(std::string path, const std::optional<std::string>& season) {
+  if (season) path += "&season=" + http::percent_encode(*season);
+  return path;
+}
+
+bool may_carry_key(std::string_view url) {
+  const auto separator = url.find("://");
+  if (separator == std::string_view::npos) return false;
+  const auto scheme = to_lower_ascii(url.substr(0, separator));
+  if (scheme == "https") return true;
+  if (scheme != "http") return false;
+  auto authority = url.substr(separator + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+  std::string_view host = authority;
+  if (authority.starts_with('[')) {
+    const auto close = authority.find(']');
+    if (close == std::string_view::npos) return false;
+    host = authority.substr(0, close + 1);
+  } else {
+    host = authority.substr(0, authority.find(':'));
+  }
+  return is_loopback_host(to_lower_ascii(host));
+}
+
+AppError map_request_error(const http::Error& error) { return other("API request failed: " + error.text()); }
+
+AppError ApiClient::decode_failure() {
+  return other("API response decode failed: " + http::Error{http::Error::Kind::Decode, {}, 0}.text());
+}
+
+AppResult<http::Response> check_api_status(http::Response response) {
+  if (response.status >= 200 && response.status <= 299) return response;
+  const auto body = response.text();
+  if (response.status == 404) return fail(AppError::NotFound{});
+  return fail(other("API returned " + http::status_line(response.status) + ": " +
+                    std::string(http::utf8_prefix(body, kStatusBodyCharacters))));
+}
+
+ApiClient::ApiClient(std::string base_url, std::string app_key, std::chrono::milliseconds timeout)
+    : base_url_(std::move(base_url)), app_key_(std::move(app_key)), http_(http::ClientOptions{timeout}) {}
+
+ApiClient ApiClient::from_installation() {
+  const char* configured = std::getenv("SOLVANE_API_URL");
+  auto base_url = base_url_from(configured ? std::optional<std::string_view>(configured) : std::nullopt);
+  std::string app_key;
+  if (auto key = read_app_key(app_key_path())) {
+    app_key = std::move(key).value();
+  } else {
+    // The reason names the file, never its content.
+    log::warn("pelorin_lib::api", "back-end writes are disabled", {{"reason", key.error().message()}});
+  }
+  return ApiClient(std::move(base_url), std::move(app_key));
+}
+
+AppResult<http::Response> ApiClient::send(const Call& call) const {
+  http::Request request;
+  request.url = url(call.path);
+  if (call.kind == RequestKind::Get) {
+    request.method = "GET";
+  } else {
+    request.method = "POST";
+    request.body = call.body;
+  }
+  if (call.kind == RequestKind::Write) {
+    if (app_key_.empty()) {
+      return fail(other("API request failed: no application key is set (expected in " + app_key_path().string() + ")"));
+    }
+    if (!may_carry_key(request.url)) {
+      return fail(other("API request failed: the application key is only sent over https or to a loopback host, not to " +
+                        base_url_));
+    }
+    request.headers.add("Authorization", "Bearer " + app_key_);
+  }
+
+  auto reply = http_.send(request);
+  if (!reply) {
+    // The transport reads the whole body before it answers, so a body that breaks off arrives here.
+    if (reply.error().kind == http::Error::Kind::Body) return fail(other("API response decode failed: " + reply.error().text()));
+    return fail(map_request_error(reply.error()));
+  }
+  if (call.kind == RequestKind::Exists) {
+    if (auto passed = http::check_status(*reply); !passed) return fail(map_request_error(passed.error()));
+    return std::move(reply).value();
+  }
+  return check_api_status(std::move(reply).value());
+}
+
+AppResult<void> ApiClient::upload(const Call& call) const {
+  auto reply = send(call);
+  if (!reply) return fail(std::move(reply).error());
+  return {};
+}
+
+}  // namespace pelorin::api

@@ -1,0 +1,463 @@
+#include "fakes/fake_backend.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace pelorin::test {
+namespace {
+
+using nlohmann::json;
+
+struct Reply {
+  int status = 200;
+  std::string body;
+};
+
+Reply answer(const json& value, int status = 200) { return {status, value.dump()}; }
+Reply error_reply(int status, std::string_view text) { return answer(json{{"error", text}}, status); }
+
+std::filesystem::path default_fixtures() {
+#ifdef PELORIN_FIXTURES_DIR
+  return std::filesystem::path(PELORIN_FIXTURES_DIR) / "backend" / "backend.json";
+#else
+  return "tests/fixtures/backend/backend.json";
+#endif
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string percent_decode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const auto end = text.find(separator, start);
+    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::map<std::string, std::string> parse_query(std::string_view query) {
+  std::map<std::string, std::string> values;
+  if (query.empty()) return values;
+  for (const auto& pair : split(query, '&')) {
+    const auto equals = pair.find('=');
+    values[percent_decode(pair.substr(0, equals))] = equals == std::string::npos ? "" : percent_decode(pair.substr(equals + 1));
+  }
+  return values;
+}
+
+std::optional<std::int64_t> integer(const std::map<std::string, std::string>& query, const std::string& name) {
+  const auto found = query.find(name);
+  if (found == query.end()) return std::nullopt;
+  std::int64_t value = 0;
+  const auto& text = found->second;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+json first(json list, std::int64_t limit) {
+  if (limit >= 0 && static_cast<std::size_t>(limit) < list.size()) list.erase(list.begin() + limit, list.end());
+  return list;
+}
+
+bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The body written with its first object key (in the document or its first element) given twice.
+std::string with_duplicate_key(const json& value) {
+  const json* object = &value;
+  if (value.is_array() && !value.empty()) object = &value.front();
+  if (!object->is_object() || object->empty()) return "{\"a\":1,\"a\":1}";
+  const auto first_field = object->begin();
+  auto text = object->dump();
+  text.insert(1, json(first_field.key()).dump() + ":" + first_field.value().dump() + ",");
+  if (object == &value) return text;
+  auto rest = value;
+  rest.erase(rest.begin());
+  auto tail = rest.dump();
+  return "[" + text + (rest.empty() ? "" : "," + tail.substr(1, tail.size() - 2)) + "]";
+}
+
+// The statistics of a player the back-end knows only from an upload.
+json empty_statistics(const json& profile) {
+  return json{{"profile", profile},
+              {"coplayers", json::array()},
+              {"coplayerMatches", json::object()},
+              {"matchHistory", json::array()},
+              {"roleStats", json::array()},
+              {"championStats", json::array()},
+              {"performanceStats",
+               {{"gamesCount", 0}, {"pentaKills", 0}, {"quadraKills", 0}, {"tripleKills", 0}, {"doubleKills", 0},
+                {"firstBloodKills", 0}, {"firstBloodAssists", 0}, {"firstTowerKills", 0},
+                {"avgKillParticipation", 0.0}, {"avgSoloKills", 0.0}, {"avgDamagePerMinute", 0.0},
+                {"avgGoldPerMinute", 0.0}, {"magicDamageShare", 0.0}, {"physicalDamageShare", 0.0},
+                {"trueDamageShare", 0.0}, {"avgPings", 0.0}, {"avgControlWards", 0.0}}},
+              {"activityTimeline",
+               {{"heatmap", json::array()},
+                {"currentStreak", {{"isWinStreak", false}, {"length", 0}}},
+                {"lpHistory", json::array()},
+                {"totalPlaySeconds", 0},
+                {"dailyPlaySeconds", json::array()}}},
+              {"synergies", json::array()}};
+}
+
+}  // namespace
+
+struct FakeBackend::State {
+  struct Script {
+    BackendFault fault;
+    std::string method;
+    std::string path_prefix;
+    int times;
+  };
+  struct UploadedMatch {
+    json detail;
+    std::vector<std::string> puuids;
+  };
+
+  FakeBackendOptions options;
+  httplib::Server server;
+  std::thread thread;
+  std::uint16_t port = 0;
+
+  mutable std::mutex mutex;
+  std::condition_variable released_signal;
+  std::uint64_t release_generation = 0;
+  bool stopping = false;
+  json seasons;
+  json recent_targets;
+  json players;  // puuid -> statistics, fixtures and uploads alike
+  json matches;  // match id -> MatchDetail
+  std::vector<std::string> uploaded_players;
+  std::vector<std::string> uploaded_match_ids;
+  std::map<std::string, std::vector<std::string>> match_puuids;
+  std::deque<Script> scripts;
+  std::vector<RecordedRequest> requests;
+
+  explicit State(FakeBackendOptions chosen) : options(std::move(chosen)) {
+    std::ifstream file(options.fixtures.empty() ? default_fixtures() : options.fixtures);
+    if (!file) throw std::runtime_error("the fake back-end cannot open its fixtures");
+    const auto fixtures = json::parse(file);
+    seasons = fixtures.at("seasons");
+    recent_targets = fixtures.at("recentTargets");
+    players = fixtures.at("players");
+    matches = fixtures.at("matches");
+  }
+
+  // Whether a script takes this request, and with which fault.
+  bool take_script(const RecordedRequest& request, BackendFault& fault) {
+    for (auto it = scripts.begin(); it != scripts.end(); ++it) {
+      if (it->method != request.method || !request.path.starts_with(it->path_prefix)) continue;
+      fault = it->fault;
+      if (it->times > 0 && --it->times == 0) scripts.erase(it);
+      return true;
+    }
+    return false;
+  }
+
+  Reply route(const RecordedRequest& request);
+  Reply route_player(const std::string& puuid, const std::string& endpoint, const std::map<std::string, std::string>& query);
+  Reply route_write(const std::string& path, const json& body);
+  const json* player_by_riot_id(std::string_view riot_id) const;
+};
+
+const json* FakeBackend::State::player_by_riot_id(std::string_view riot_id) const {
+  const auto hash = riot_id.rfind('#');
+  if (hash == std::string_view::npos) return nullptr;
+  for (const auto& [puuid, player] : players.items()) {
+    const auto& profile = player.at("profile");
+    if (same_ignoring_ascii_case(profile.at("gameName").get<std::string>(), riot_id.substr(0, hash)) &&
+        same_ignoring_ascii_case(profile.at("tagLine").get<std::string>(), riot_id.substr(hash + 1))) {
+      return &player;
+    }
+  }
+  return nullptr;
+}
+
+Reply FakeBackend::State::route_player(const std::string& puuid, const std::string& endpoint,
+                                       const std::map<std::string, std::string>& query) {
+  if (!players.contains(puuid)) return error_reply(404, "player not found");
+  const auto& player = players.at(puuid);
+  const auto limit = integer(query, "limit");
+  if (endpoint == "coplayers" && limit) return answer(first(player.at("coplayers"), *limit));
+  if (endpoint == "match-history" && limit) return answer(first(player.at("matchHistory"), *limit));
+  if (endpoint == "champion-stats" && limit) return answer(first(player.at("championStats"), *limit));
+  if (endpoint == "role-stats") return answer(player.at("roleStats"));
+  if (endpoint == "performance-stats") return answer(player.at("performanceStats"));
+  if (endpoint == "activity-timeline") return answer(player.at("activityTimeline"));
+  if (endpoint == "coplayer-matches" && query.contains("other")) {
+    const auto& by_other = player.at("coplayerMatches");
+    const auto other = query.at("other");
+    return answer(by_other.contains(other) ? by_other.at(other) : json::array());
+  }
+  const auto min_games = integer(query, "minGames");
+  if (endpoint == "synergies" && limit && min_games) {
+    json kept = json::array();
+    for (const auto& entry : player.at("synergies")) {
+      if (entry.at("gamesWith").get<std::int64_t>() >= *min_games) kept.push_back(entry);
+    }
+    return answer(first(kept, *limit));
+  }
+  return error_reply(400, "bad request");
+}
+
+Reply FakeBackend::State::route_write(const std::string& path, const json& body) {
+  if (path == "/v1/sync/player") {
+    const auto puuid = body.at("puuid").get<std::string>();
+    json profile = players.contains(puuid) ? players.at(puuid).at("profile") : json::object();
+    for (const auto* key : {"puuid", "gameName", "tagLine", "region", "summonerLevel", "profileIconId"}) {
+      profile[key] = body.at(key);
+    }
+    if (!players.contains(puuid)) {
+      profile.update(json{{"lastCrawledAt", nullptr}, {"ranks", json::array()}, {"topMasteries", json::array()},
+                          {"aggregate", {{"gamesCount", 0}, {"wins", 0}, {"losses", 0}, {"avgKda", 0.0},
+                                         {"avgCsPerMin", 0.0}, {"avgVisionScore", 0.0}, {"topChampions", json::array()}}},
+                          {"masteryScore", 0}, {"championsPlayed", 0}});
+      players[puuid] = empty_statistics(profile);
+    } else {
+      players[puuid]["profile"] = profile;
+    }
+    if (std::find(uploaded_players.begin(), uploaded_players.end(), puuid) == uploaded_players.end()) {
+      uploaded_players.push_back(puuid);
+    }
+    return answer(json{{"ok", true}}, 201);
+  }
+  if (path == "/v1/sync/player-identity") {
+    const auto puuid = body.at("puuid").get<std::string>();
+    if (!players.contains(puuid)) return error_reply(404, "player not found");
+    auto& profile = players[puuid]["profile"];
+    for (const auto* key : {"gameName", "tagLine", "region"}) profile[key] = body.at(key);
+    return {204, ""};
+  }
+  if (path == "/v1/sync/match") {
+    const auto id = body.at("matchId").get<std::string>();
+    json detail = {{"matchId", id},
+                   {"queueId", body.at("queueId")},
+                   {"gameCreation", body.at("gameCreation")},
+                   {"gameDuration", body.at("gameDuration")},
+                   {"gameVersion", body.value("gameVersion", json())},
+                   {"teams", json::array()}};
+    std::vector<std::string> puuids;
+    for (const auto& participant : body.at("participants")) puuids.push_back(participant.at("puuid").get<std::string>());
+    matches[id] = detail;
+    match_puuids[id] = puuids;
+    if (std::find(uploaded_match_ids.begin(), uploaded_match_ids.end(), id) == uploaded_match_ids.end()) {
+      uploaded_match_ids.push_back(id);
+    }
+    return answer(json{{"ok", true}}, 201);
+  }
+  const auto reroute = [this](const std::string& from, const std::string& to) {
+    std::int64_t rerouted = 0;
+    for (auto& [id, puuids] : match_puuids) {
+      for (auto& puuid : puuids) {
+        if (puuid == from) {
+          puuid = to;
+          ++rerouted;
+        }
+      }
+    }
+    players.erase(from);
+    return rerouted;
+  };
+  if (path == "/v1/admin/merge") {
+    const auto from = body.at("fromPuuid").get<std::string>();
+    const auto to = body.at("toPuuid").get<std::string>();
+    if (!players.contains(from) || !players.contains(to)) return error_reply(404, "player not found");
+    return answer(json{{"matchesRerouted", reroute(from, to)}});
+  }
+  if (path == "/v1/admin/consolidate-riot-id") {
+    const auto current = body.at("currentPuuid").get<std::string>();
+    const auto game_name = body.at("gameName").get<std::string>();
+    const auto tag_line = body.at("tagLine").get<std::string>();
+    std::vector<std::string> others;
+    for (const auto& [puuid, player] : players.items()) {
+      const auto& profile = player.at("profile");
+      if (puuid != current && same_ignoring_ascii_case(profile.at("gameName").get<std::string>(), game_name) &&
+          same_ignoring_ascii_case(profile.at("tagLine").get<std::string>(), tag_line)) {
+        others.push_back(puuid);
+      }
+    }
+    std::int64_t rerouted = 0;
+    for (const auto& other : others) rerouted += reroute(other, current);
+    return answer(json{{"mergedPuuids", others.size()}, {"matchesRerouted", rerouted}});
+  }
+  return error_reply(404, "no such endpoint");
+}
+
+Reply FakeBackend::State::route(const RecordedRequest& request) {
+  const auto segments = split(request.path, '/');  // "", "v1", ...
+  const auto query = parse_query(request.query);
+  if (segments.size() < 3 || segments[0] != "" || segments[1] != "v1") return error_reply(404, "no such endpoint");
+  std::vector<std::string> s;
+  for (std::size_t i = 2; i < segments.size(); ++i) s.push_back(percent_decode(segments[i]));
+
+  if (request.method == "GET") {
+    if (s == std::vector<std::string>{"seasons"}) return answer(seasons);
+    if (s == std::vector<std::string>{"recent-targets"}) {
+      const auto limit = integer(query, "limit");
+      return limit ? answer(first(recent_targets, *limit)) : error_reply(400, "limit required");
+    }
+    if (s.size() == 2 && s[0] == "profile" && s[1] == "by-riot-id") {
+      if (!query.contains("riotId")) return error_reply(400, "riotId required");
+      const auto* player = player_by_riot_id(query.at("riotId"));
+      return player ? answer(player->at("profile")) : error_reply(404, "player not found");
+    }
+    if (s.size() == 2 && s[0] == "profile") {
+      return players.contains(s[1]) ? answer(players.at(s[1]).at("profile")) : error_reply(404, "player not found");
+    }
+    if (s.size() == 3 && s[0] == "players") return route_player(s[1], s[2], query);
+    if (s.size() == 2 && s[0] == "matches") {
+      return matches.contains(s[1]) ? answer(matches.at(s[1])) : error_reply(404, "match not found");
+    }
+    return error_reply(404, "no such endpoint");
+  }
+  if (request.method != "POST") return error_reply(405, "method not allowed");
+
+  const auto body = json::parse(request.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) return error_reply(400, "the body is not a JSON object");
+  if (request.path == "/v1/matches/exists-batch") {
+    if (!body.contains("matchIds") || !body.at("matchIds").is_array()) return error_reply(400, "matchIds required");
+    json existing = json::array();
+    for (const auto& id : body.at("matchIds")) {
+      if (id.is_string() && matches.contains(id.get<std::string>())) existing.push_back(id);
+    }
+    return answer(json{{"existing", existing}});
+  }
+  if (!request.path.starts_with("/v1/sync/") && !request.path.starts_with("/v1/admin/")) {
+    return error_reply(404, "no such endpoint");
+  }
+  if (request.header("Authorization") != "Bearer " + options.app_key) return error_reply(401, "unauthorized");
+  try {
+    return route_write(request.path, body);
+  } catch (const json::exception&) {
+    return error_reply(400, "the body lacks a field");
+  }
+}
+
+FakeBackend::FakeBackend(FakeBackendOptions options) : state_(std::make_unique<State>(std::move(options))) {
+  // A client that gives up closes its end; writing to it must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  auto& state = *state_;
+  const auto dispatch = [&state](const httplib::Request& raw, httplib::Response& response) {
+    RecordedRequest request{raw.method, raw.target, raw.target, {}, {}, raw.body, raw.remote_port};
+    if (const auto mark = raw.target.find('?'); mark != std::string::npos) {
+      request.path = raw.target.substr(0, mark);
+      request.query = raw.target.substr(mark + 1);
+    }
+    for (const auto& [name, value] : raw.headers) request.headers.emplace_back(name, value);
+
+    std::unique_lock lock(state.mutex);
+    state.requests.push_back(request);
+    BackendFault fault{};
+    const bool scripted = state.take_script(request, fault);
+    if (scripted && fault == BackendFault::Stall) {
+      const auto generation = state.release_generation;
+      state.released_signal.wait(lock, [&] { return state.stopping || state.release_generation != generation; });
+    }
+    Reply reply;
+    if (scripted && fault == BackendFault::NotFound) {
+      reply = error_reply(404, "not found");
+    } else if (scripted && fault == BackendFault::ServerError) {
+      reply = {500, std::string(700, 'E')};
+    } else if (scripted && fault == BackendFault::Malformed) {
+      reply = {200, R"({"puuid":"cut off)"};
+    } else {
+      reply = state.route(request);
+      if (scripted && fault == BackendFault::DuplicateKey) reply.body = with_duplicate_key(json::parse(reply.body));
+    }
+    response.status = reply.status;
+    if (!reply.body.empty()) response.set_content(reply.body, "application/json");
+  };
+  state.server.Get(".*", dispatch);
+  state.server.Post(".*", dispatch);
+
+  const int port = state.options.port == 0 ? state.server.bind_to_any_port("127.0.0.1")
+                                           : (state.server.bind_to_port("127.0.0.1", state.options.port)
+                                                  ? state.options.port
+                                                  : -1);
+  if (port <= 0) throw std::runtime_error("the fake back-end could not bind its loopback port");
+  state.port = static_cast<std::uint16_t>(port);
+  state.thread = std::thread([&state] { state.server.listen_after_bind(); });
+  // stop() does nothing to a server whose accept loop has not started yet.
+  while (!state.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeBackend::~FakeBackend() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->released_signal.notify_all();
+  state_->server.stop();
+  state_->thread.join();
+}
+
+std::uint16_t FakeBackend::port() const { return state_->port; }
+std::string FakeBackend::base_url() const { return "http://127.0.0.1:" + std::to_string(state_->port); }
+const std::string& FakeBackend::app_key() const { return state_->options.app_key; }
+
+void FakeBackend::fail(BackendFault fault, std::string method, std::string path_prefix, int times) {
+  std::lock_guard lock(state_->mutex);
+  state_->scripts.push_back({fault, std::move(method), std::move(path_prefix), times});
+}
+
+void FakeBackend::release() {
+  {
+    std::lock_guard lock(state_->mutex);
+    ++state_->release_generation;
+  }
+  state_->released_signal.notify_all();
+}
+
+std::vector<RecordedRequest> FakeBackend::requests() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->requests;
+}
+
+std::vector<std::string> FakeBackend::uploaded_players() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->uploaded_players;
+}
+
+std::vector<std::string> FakeBackend::uploaded_matches() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->uploaded_match_ids;
+}
+
+}  // namespace pelorin::test

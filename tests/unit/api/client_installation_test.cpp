@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "api/app_key.hpp"
+#include "api/client.hpp"
+#include "api/operations.hpp"
+#include "app/logging.hpp"
+#include "fakes/fake_backend.hpp"
+#include "support/temp_dir.hpp"
+
+namespace pelorin::api {
+namespace {
+
+// Scoped environment variable (nothing: unset), put back as it was.
+class EnvVar {
+ public:
+  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::filesystem::path write_key_file(const std::filesystem::path& folder, const std::string& content, mode_t mode) {
+  const auto path = folder / "com.pelorin" / "backend-app-key";
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  ::chmod(path.c_str(), mode);
+  return path;
+}
+
+TEST(AppKeyFile, LivesUnderTheConfigFolder) {
+  {
+    EnvVar xdg("XDG_CONFIG_HOME", "/etc/xdg-test");
+    EXPECT_EQ(app_key_path(), "/etc/xdg-test/com.pelorin/backend-app-key");
+  }
+  EnvVar home("HOME", "/home/someone");
+  for (const auto& xdg_value : {std::optional<std::string>(), std::optional<std::string>("relative")}) {
+    EnvVar xdg("XDG_CONFIG_HOME", xdg_value);
+    EXPECT_EQ(app_key_path(), "/home/someone/.config/com.pelorin/backend-app-key");
+  }
+}
+
+TEST(AppKeyFile, HoldsOnlyAKeyReadableByItsOwner) {
+  test::TempDir dir;
+  const std::string key(test::kFakeBackendKey);
+  struct Case {
+    std::string content;
+    mode_t mode;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {key, 0600, true},
+      {key + "\n", 0600, true},
+      {key + "\r\n", 0400, true},
+      {key + "\n", 0640, false},
+      {key + "\n", 0604, false},
+      {key.substr(1), 0600, false},
+      {key + "0", 0600, false},
+      {"A" + key.substr(1), 0600, false},
+      {key + "\n\n", 0600, false},
+      {" " + key, 0600, false},
+  };
+  for (const auto& c : cases) {
+    const auto path = write_key_file(dir.path(), c.content, c.mode);
+    auto read = read_app_key(path);
+    ASSERT_EQ(read.ok(), c.accepted) << c.content << " mode " << std::oct << c.mode;
+    if (c.accepted) {
+      EXPECT_EQ(*read, key);
+    } else {
+      EXPECT_EQ(read.error().message().find(key.substr(1, 40)), std::string::npos);
+    }
+  }
+  auto missing = read_app_key(dir.path() / "nothing");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().message(), "no application key file at " + (dir.path() / "nothing").string());
+}
+
+TEST(FromInstallation, TakesTheUrlAndTheKeyFile) {
+  test::FakeBackend backend;
+  test::TempDir config;
+  write_key_file(config.path(), std::string(backend.app_key()) + "\n", 0600);
+  EnvVar xdg("XDG_CONFIG_HOME", config.path().string());
+  EnvVar url("SOLVANE_API_URL", backend.base_url() + "///");
+
+  const auto client = ApiClient::from_installation();
+  EXPECT_EQ(client.base_url(), backend.base_url());
+  ASSERT_TRUE(sync_player(client, {"p", "g", "t", "euw1", 1, 1}).ok());
+  EXPECT_EQ(backend.uploaded_players(), std::vector<std::string>{"p"});
+}
+
+TEST(FromInstallation, WithoutAUsableKeyWritesFailAndTheKeyIsNeverLogged) {
+  test::FakeBackend backend;
+  test::TempDir config;
+  const std::string key(backend.app_key());
+  write_key_file(config.path(), key, 0644);
+  EnvVar xdg("XDG_CONFIG_HOME", config.path().string());
+  EnvVar url("SOLVANE_API_URL", backend.base_url());
+
+  log::Capture capture;
+  const auto client = ApiClient::from_installation();
+  auto sent = sync_player(client, {"p", "g", "t", "euw1", 1, 1});
+  ASSERT_FALSE(sent.ok());
+  EXPECT_TRUE(sent.error().message().starts_with("API request failed: no application key is set"));
+  EXPECT_TRUE(backend.requests().empty());
+  EXPECT_NE(capture.text().find("mode 0600"), std::string::npos) << capture.text();
+  EXPECT_EQ(capture.text().find(key), std::string::npos);
+  // Reads need no key and still work.
+  EXPECT_TRUE(fetch_seasons(client).ok());
+}
+
+TEST(FromInstallation, BlankOrUnsetUrlGivesTheDefault) {
+  for (const auto& value : {std::optional<std::string>(), std::optional<std::string>(" \t ")}) {
+    EnvVar url("SOLVANE_API_URL", value);
+    EXPECT_EQ(ApiClient::from_installation().base_url(), kDefaultBaseUrl);
+  }
+}
+
+}  // namespace
+}  // namespace pelorin::api
