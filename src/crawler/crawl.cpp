@@ -1,0 +1,125 @@
+#include "crawler/crawl.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+
+#include "api/calls.hpp"
+#include "api/records/match_sync.hpp"
+#include "api/records/replies.hpp"
+#include "api/records/requests.hpp"
+#include "app/logging.hpp"
+#include "crawler/match_ids.hpp"
+#include "riot/endpoints.hpp"
+
+namespace pelorin::crawler {
+namespace {
+
+// The platform every Riot request of the crawl goes to; the back-end files the player under it.
+constexpr std::string_view kRegion = "euw1";
+
+AppResult<void> sync_player(const api::ApiClient& api, const api::PlayerSyncRequest& request) {
+  return api.upload(api::calls::sync_player(api::write_player_sync_request(request)));
+}
+
+AppResult<std::vector<std::string>> match_exists_batch(const api::ApiClient& api, const std::vector<std::string>& ids) {
+  auto reply = api.fetch<api::Response>(api::calls::match_exists_batch(api::write_exists_batch_request({ids})),
+                                        api::read_exists_batch_response);
+  if (!reply) return fail(std::move(reply).error());
+  return std::move(reply->existing);
+}
+
+AppError cancelled() { return AppError::Other{"cancelled"}; }
+
+}  // namespace
+
+AppResult<api::Season> choose_season(const std::vector<api::Season>& seasons, const std::optional<std::string>& code) {
+  for (const auto& season : seasons) {
+    if (code ? season.code == *code : season.is_current) return season;
+  }
+  if (code) return fail(AppError::Other{"unknown season `" + *code + "`"});
+  return fail(AppError::Other{"no season configured"});
+}
+
+MatchOutcome process_match(const riot::RiotClient& riot, const api::ApiClient& api, const std::string& match_id,
+                           std::stop_token stop) {
+  auto match = riot::match_by_id(riot, match_id, stop);
+  if (!match) {
+    log::warn(kLogTarget, "fetch failed", {{"match_id", match_id}, {"error", match.error().message()}});
+    return MatchOutcome::Failed;
+  }
+  if (match->info.participants.empty() || match->info.teams.empty()) return MatchOutcome::Skipped;
+  const auto request = api::build_match_sync_request(match->info, match_id);
+  if (auto sent = api.upload(api::calls::sync_match(api::write_match_sync_request(request))); !sent) {
+    log::warn(kLogTarget, "sync failed", {{"match_id", match_id}, {"error", sent.error().message()}});
+    return MatchOutcome::Failed;
+  }
+  return MatchOutcome::Uploaded;
+}
+
+AppResult<CrawlSummary> crawl(commands::EventSink* sink, const api::ApiClient& api, const riot::RiotClient& riot,
+                              std::string_view game_name, std::string_view tag_line,
+                              const std::optional<std::string>& season_code, std::stop_token stop) {
+  const auto t0 = riot.clock().now();
+
+  auto seasons = api.fetch<std::vector<api::Season>>(api::calls::fetch_seasons(), api::read_season_list);
+  if (!seasons) return fail(std::move(seasons).error());
+  auto chosen = choose_season(*seasons, season_code);
+  if (!chosen) return fail(std::move(chosen).error());
+  const api::Season& season = *chosen;
+  const std::int64_t start_ms = season.start_at;
+  const std::int64_t end_ms = season.end_at.value_or(kOpenEnd);
+
+  log::info(kLogTarget, "starting crawl", {{"game_name", game_name}, {"tag_line", tag_line}, {"season", season.code}});
+  emit_crawl_progress(sink, {std::nullopt, CrawlPhase::Starting, 0, 0, "Saison : " + season.label});
+
+  auto account = riot::account_by_riot_id(riot, game_name, tag_line, stop);
+  if (!account) return fail(std::move(account).error());
+  const std::string puuid = account->puuid;
+  emit_crawl_progress(sink, {puuid, CrawlPhase::Profile, 0, 0, std::nullopt});
+
+  auto summoner = riot::summoner_by_puuid(riot, puuid, stop);
+  if (!summoner) return fail(std::move(summoner).error());
+  if (auto synced = sync_player(api, {puuid, account->game_name, account->tag_line, std::string(kRegion),
+                                      summoner->summoner_level, summoner->profile_icon_id});
+      !synced) {
+    return fail(std::move(synced).error());
+  }
+  emit_crawl_progress(sink, {puuid, CrawlPhase::MatchIds, 0, 0, std::nullopt});
+
+  const auto candidates = collect_match_ids(riot, puuid, start_ms, end_ms, stop);
+  if (stop.stop_requested()) return fail(cancelled());
+  log::info(kLogTarget, "candidate match IDs", {{"count", std::uint64_t{candidates.size()}}, {"season", season.code}});
+
+  std::unordered_set<std::string> existing;
+  if (!candidates.empty()) {
+    if (auto stored = match_exists_batch(api, candidates)) {
+      existing.insert(std::make_move_iterator(stored->begin()), std::make_move_iterator(stored->end()));
+    } else {
+      log::warn(kLogTarget, "match_exists_batch failed — fetching all matches", {{"error", stored.error().message()}});
+    }
+  }
+  auto to_fetch = skip_existing_ids(candidates, existing);
+  const auto skipped = static_cast<std::int64_t>(candidates.size() - to_fetch.size());
+  const std::uint64_t total = to_fetch.size();
+  log::info(kLogTarget, "filtered out matches already in DB", {{"to_fetch", total}, {"skipped_existing", skipped}});
+  emit_crawl_progress(sink, {puuid, CrawlPhase::Matches, 0, total, std::nullopt});
+
+  const MatchJob job = [&](const std::string& match_id) { return process_match(riot, api, match_id, stop); };
+  const auto counts = run_match_stage(std::move(to_fetch), job, {sink, puuid}, stop);
+  if (stop.stop_requested()) return fail(cancelled());
+
+  const auto elapsed = riot.clock().now() - t0;
+  const auto duration_ms =
+      static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  const auto new_matches = static_cast<std::int64_t>(counts.uploaded);
+  const auto failed = static_cast<std::int64_t>(counts.failed);
+  log::info(kLogTarget, "crawl complete",
+            {{"season", season.code}, {"new_matches", new_matches}, {"failed", failed}, {"duration_ms", duration_ms}});
+  emit_crawl_progress(sink, {puuid, CrawlPhase::Done, total, total, std::nullopt});
+
+  return CrawlSummary{puuid, account->game_name, account->tag_line, new_matches, skipped, failed, duration_ms};
+}
+
+}  // namespace pelorin::crawler

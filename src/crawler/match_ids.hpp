@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/error.hpp"
+#include "riot/client.hpp"
+#include "riot/endpoints.hpp"
+
+namespace pelorin::crawler {
+
+// Riot lists at most ten pages of 100 ids for one time range.
+inline constexpr std::uint32_t kPageSize = 100;
+inline constexpr std::uint32_t kMaxIdsPerRange = 1000;
+// A range that fills its ten pages is halved while longer than this.
+inline constexpr std::int64_t kSplitAboveMs = 14LL * 86'400'000;
+// A season without an end carries this end until the collection replaces it by the current time.
+inline constexpr std::int64_t kOpenEnd = std::numeric_limits<std::int64_t>::max();
+
+struct TimeChunk {
+  std::int64_t start_ms = 0;
+  std::int64_t end_ms = 0;
+
+  bool operator==(const TimeChunk&) const = default;
+};
+
+// The two halves of a chunk that hit the cap, earlier half first; none when the chunk is 14 days
+// or shorter and its truncation is accepted.
+std::optional<std::pair<TimeChunk, TimeChunk>> split_capped_chunk(TimeChunk chunk);
+
+// One page request; the queue, start and time bounds are always set.
+using PageFetch = std::function<AppResult<std::vector<std::string>>(const riot::MatchIdsQuery&)>;
+
+struct ChunkIds {
+  std::vector<std::string> ids;
+  bool cap_hit = false;
+};
+
+ChunkIds fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk chunk,
+                         std::stop_token stop = {});
+// The ids of one queue over the window, in the order fetched (duplicates of split chunks kept).
+std::vector<std::string> collect_queue_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk window,
+                                           std::stop_token stop = {});
+// Both ranked queues over [start_ms, end_ms] (kOpenEnd meaning `now_ms`), sorted byte-wise without
+// duplicates. Never fails: a failed page ends only its chunk.
+std::vector<std::string> collect_ids(const PageFetch& fetch, std::int64_t start_ms, std::int64_t end_ms,
+                                     std::int64_t now_ms, std::stop_token stop = {});
+
+// The current UTC time in epoch milliseconds.
+std::int64_t utc_now_ms();
+
+// collect_ids over the player's listing at Riot.
+std::vector<std::string> collect_match_ids(const riot::RiotClient& riot, std::string_view puuid, std::int64_t start_ms,
+                                           std::int64_t end_ms, std::stop_token stop = {});
+
+}  // namespace pelorin::crawler
