@@ -23,9 +23,9 @@ void take_profile(const api::ApiClient& client, std::string_view puuid, LivePart
 std::string write_live_participant(const LiveParticipant& participant) { return json::write(participant); }
 std::string write_live_game(const LiveGame& game) { return json::write(game); }
 
-LiveParticipant enrich_lobby_member(const AppState& state, const LobbyMember& member, std::int64_t team_id) {
+LiveParticipant enrich_lobby_member(const AppState& state, const lcu::TeamMember& member, std::int64_t team_id) {
   LiveParticipant participant;
-  participant.puuid = std::string(member.puuid);
+  participant.puuid = member.puuid;
   participant.team_id = team_id;
   participant.champion_id = member.champion_id > 0 ? member.champion_id : member.champion_pick_intent;
   if (!member.puuid.empty()) take_profile(state.api_client, member.puuid, participant);

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "commands/body.hpp"
 #include "json/record.hpp"
+#include "lcu/champ_select.hpp"
 #include "riot/records/account.hpp"
 
 namespace pelorin::commands {
@@ -50,16 +50,9 @@ struct LiveGame {
 std::string write_live_participant(const LiveParticipant& participant);
 std::string write_live_game(const LiveGame& game);
 
-// What the enrichment reads of a champion-select lobby member.
-struct LobbyMember {
-  std::string_view puuid;  // empty when the League client gives none
-  std::int64_t champion_id = 0;
-  std::int64_t champion_pick_intent = 0;
-};
-
 // A lobby member with the back-end's profile of its player. Never fails: without a puuid no lookup
 // is made, and a failed lookup leaves the profile fields null.
-LiveParticipant enrich_lobby_member(const AppState& state, const LobbyMember& member, std::int64_t team_id);
+LiveParticipant enrich_lobby_member(const AppState& state, const lcu::TeamMember& member, std::int64_t team_id);
 
 // The game the player is in right now with each participant's profile, or null when in none.
 Outcome get_live_game(AppState& state, const Arguments& args, std::stop_token stop);

@@ -136,24 +136,32 @@ TEST(LiveGame, AnUnreachableBackEndLeavesEveryProfileNull) {
   for (const auto& participant : game["participants"]) EXPECT_TRUE(participant["gameName"].is_null());
 }
 
+lcu::TeamMember lobby_member(std::string puuid, std::int64_t champion, std::int64_t pick_intent) {
+  lcu::TeamMember m;
+  m.puuid = std::move(puuid);
+  m.champion_id = champion;
+  m.champion_pick_intent = pick_intent;
+  return m;
+}
+
 TEST(LobbyEnrichment, ChampionTeamAndProfileFollowTheMember) {
   CommandHarness h;
   const auto profile = backend_sample()["players"].begin().value()["profile"];
   h.backend.on("GET", "/v1/profile/known", test::FakeReply{200, profile.dump()});
   const struct {
-    LobbyMember member;
+    lcu::TeamMember member;
     std::int64_t team;
     std::int64_t champion;
     bool named;
   } cases[] = {
-      {{"known", 0, 157}, 100, 157, true},
-      {{"known", 12, 157}, 200, 12, true},
-      {{"unknown", 0, 0}, 100, 0, false},
-      {{"unknown", -1, 3}, 200, 3, false},
-      {{"", 5, 0}, 100, 5, false},
+      {lobby_member("known", 0, 157), 100, 157, true},
+      {lobby_member("known", 12, 157), 200, 12, true},
+      {lobby_member("unknown", 0, 0), 100, 0, false},
+      {lobby_member("unknown", -1, 3), 200, 3, false},
+      {lobby_member("", 5, 0), 100, 5, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.member.puuid) + " " + std::to_string(c.member.champion_id));
+    SCOPED_TRACE(c.member.puuid + " " + std::to_string(c.member.champion_id));
     const auto written = nlohmann::ordered_json::parse(
         write_live_participant(enrich_lobby_member(h.state(), c.member, c.team)));
     EXPECT_EQ(keys_in_order(written), kParticipantKeys);
