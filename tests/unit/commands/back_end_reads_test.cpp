@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "command_harness.hpp"
+#include "commands/table.hpp"
 
 namespace pelorin::commands {
 namespace {
@@ -106,14 +108,8 @@ TEST(BackEndReads, EmptyListsStayEmptyAndNullIsNoList) {
 
 TEST(BackEndReads, AnUnreachableBackEndIsARequestFailure) {
   test::RefusingPort closed;
-  CommandHarness h;
-  AppState state(api::ApiClient("http://127.0.0.1:" + std::to_string(closed.port()), testing::kAppKey),
-                 riot::RiotClient(h.riot.base_url()), h.data_dir(), h.events);
-  runtime::TaskRunner runner;
-  TaskDispatcher dispatcher(command_table(state), runner);
-  std::promise<Answer> answer;
-  ASSERT_TRUE(dispatcher.dispatch("get_seasons", "{}", [&](Answer a) { answer.set_value(std::move(a)); }));
-  const auto text = error_text(answer.get_future().get());
+  CommandHarness h({}, "http://127.0.0.1:" + std::to_string(closed.port()));
+  const auto text = error_text(h.invoke("get_seasons"));
   EXPECT_EQ(text.rfind("API request failed: ", 0), 0u) << text;
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -18,9 +19,8 @@
 
 #include "app/app_state.hpp"
 #include "commands/frame.hpp"
-#include "commands/table.hpp"
+#include "commands/app_commands.hpp"
 #include "fakes/fake_riot.hpp"
-#include "runtime/tasks.hpp"
 #include "support/fake_server.hpp"
 #include "support/temp_dir.hpp"
 
@@ -34,9 +34,13 @@ class RecordingSink final : public EventSink {
     std::lock_guard lock(mutex_);
     events_.emplace_back(event, std::move(payload_json));
   }
+  std::vector<std::pair<std::string, std::string>> events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> events_;
 };
 
@@ -56,13 +60,15 @@ class CommandHarness {
   CommandHarness() : CommandHarness(std::filesystem::path()) {}
   // `data_dir` empty: a fresh folder inside a temporary directory.
   explicit CommandHarness(std::filesystem::path data_dir)
-      : state_(api::ApiClient(backend.base_url(), kAppKey), riot::RiotClient(riot.base_url()),
-               data_dir.empty() ? temp.path() / "com.pelorin" : std::move(data_dir), events),
-        dispatcher_(command_table(state_), runner_) {}
+      : CommandHarness(data_dir, std::nullopt) {}
+  // `backend_url`: where the back-end client sends its requests instead of the fake back-end.
+  CommandHarness(std::filesystem::path data_dir, std::optional<std::string> backend_url)
+      : commands_(api::ApiClient(backend_url.value_or(backend.base_url()), kAppKey), riot::RiotClient(riot.base_url()),
+                  data_dir.empty() ? temp.path() / "com.pelorin" : std::move(data_dir), events) {}
 
-  AppState& state() { return state_; }
-  std::filesystem::path data_dir() const { return state_.data_dir.value(); }
-  void give_riot_key() { state_.riot_client.set_api_key_slot(riot.api_key()); }
+  AppState& state() { return commands_.state(); }
+  std::filesystem::path data_dir() { return state().data_dir.value(); }
+  void give_riot_key() { state().riot_client.set_api_key_slot(riot.api_key()); }
 
   // Starts the invocation as the shell does and waits for its one answer.
   Answer invoke(std::string_view name, std::string_view args = "{}") {
@@ -75,7 +81,7 @@ class CommandHarness {
   std::future<Answer> start(std::string_view name, std::string_view args) {
     auto promise = std::make_shared<std::promise<Answer>>();
     auto answer = promise->get_future();
-    if (!dispatcher_.dispatch(name, args, [promise](Answer a) { promise->set_value(std::move(a)); })) return {};
+    if (!commands_.dispatch(name, args, [promise](Answer a) { promise->set_value(std::move(a)); })) return {};
     return answer;
   }
 
@@ -85,10 +91,7 @@ class CommandHarness {
   RecordingSink events;
 
  private:
-  AppState state_;
-  // Declared after the state so that its tasks have ended before the state goes.
-  runtime::TaskRunner runner_;
-  TaskDispatcher dispatcher_;
+  AppCommands commands_;
 };
 
 // The answer of a successful command, parsed.

@@ -79,12 +79,10 @@ TEST(KeyCommands, ConcurrentCallsLeaveTheFileAndTheSlotEqual) {
   }
 }
 
-TEST(KeyCommands, StoredKeyIsInTheSlotBeforeAnyCommandRuns) {
-  CommandHarness h;
-  ASSERT_TRUE(store_api_key(h.data_dir(), "stored-key").ok());
-  EXPECT_EQ(h.invoke("has_api_key").json, "false");
-
-  load_stored_api_key(h.state());
+TEST(KeyCommands, TheStoredKeyIsInTheSlotBeforeAnyCommandRuns) {
+  test::TempDir temp;
+  ASSERT_TRUE(store_api_key(temp.path(), "stored-key").ok());
+  CommandHarness h(temp.path());
   EXPECT_EQ(h.invoke("has_api_key").json, "true");
   EXPECT_EQ(h.state().riot_client.api_key(), "stored-key");
 }

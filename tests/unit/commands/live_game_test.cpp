@@ -122,16 +122,9 @@ TEST(LiveGame, NoGameIsNullAndRiotFailuresAreErrors) {
 
 TEST(LiveGame, AnUnreachableBackEndLeavesEveryProfileNull) {
   test::RefusingPort closed;
-  CommandHarness h;
-  AppState state(api::ApiClient("http://127.0.0.1:" + std::to_string(closed.port()), testing::kAppKey),
-                 riot::RiotClient(h.riot.base_url()), h.data_dir(), h.events);
-  state.riot_client.set_api_key_slot(h.riot.api_key());
-  runtime::TaskRunner runner;
-  TaskDispatcher dispatcher(command_table(state), runner);
-  std::promise<Answer> answer;
-  ASSERT_TRUE(dispatcher.dispatch("get_live_game", nlohmann::json{{"puuid", h.riot.players()[0].puuid}}.dump(),
-                                  [&](Answer a) { answer.set_value(std::move(a)); }));
-  const auto game = ok_json(answer.get_future().get());
+  CommandHarness h({}, "http://127.0.0.1:" + std::to_string(closed.port()));
+  h.give_riot_key();
+  const auto game = ok_json(h.invoke("get_live_game", nlohmann::json{{"puuid", h.riot.players()[0].puuid}}.dump()));
   ASSERT_EQ(game["participants"].size(), 10u);
   for (const auto& participant : game["participants"]) EXPECT_TRUE(participant["gameName"].is_null());
 }
