@@ -51,6 +51,9 @@ TEST(KeyCommands, BlankKeysAreRefusedAndChangeNothing) {
     EXPECT_EQ(h.invoke("has_api_key").json, "false");
   }
   EXPECT_FALSE(std::filesystem::exists(h.data_dir() / kSettingsFile));
+  // Any key in the slot counts, even an empty one loaded at start.
+  h.state().riot_client.set_api_key_slot("");
+  EXPECT_EQ(h.invoke("has_api_key").json, "true");
 
   EXPECT_EQ(error_text(h.invoke("set_api_key", R"({"key":7})")),
             "invalid args `key` for command `set_api_key`: invalid type: expected a string");
