@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/riot_id.hpp"
 #include "crawler/crawl.hpp"
@@ -11,31 +12,31 @@
 namespace pelorin::commands {
 namespace {
 
-Answer crawl_answer(EventSink& events, const api::ApiClient& api, const riot::RiotClient& riot,
-                    std::string_view game_name, std::string_view tag_line, const std::optional<std::string>& season,
-                    std::stop_token stop) {
+AppResult<std::string> crawl_answer(EventSink& events, const api::ApiClient& api, const riot::RiotClient& riot,
+                                    std::string_view game_name, std::string_view tag_line,
+                                    const std::optional<std::string>& season, std::stop_token stop) {
   auto summary = crawler::crawl(&events, api, riot, game_name, tag_line, season, stop);
-  if (!summary) return answer_error(summary.error());
-  return {true, crawler::write_crawl_summary(*summary)};
+  if (!summary) return fail(std::move(summary).error());
+  return crawler::write_crawl_summary(*summary);
 }
 
 }  // namespace
 
-Answer crawl_player(const Arguments& args, EventSink& events, const api::ApiClient& api, const riot::RiotClient& riot,
-                    std::stop_token stop) {
+AppResult<std::string> crawl_player(const Arguments& args, EventSink& events, const api::ApiClient& api,
+                                    const riot::RiotClient& riot, std::stop_token stop) {
   const auto riot_id_text = args.text("riotId");
   const auto season = args.optional_text("seasonCode");
   auto riot_id = parse_riot_id(riot_id_text);
-  if (!riot_id) return answer_error(riot_id.error());
+  if (!riot_id) return fail(std::move(riot_id).error());
   return crawl_answer(events, api, riot, riot_id->game_name, riot_id->tag_line, season, stop);
 }
 
-Answer crawl_player_by_puuid(const Arguments& args, EventSink& events, const api::ApiClient& api,
-                             const riot::RiotClient& riot, std::stop_token stop) {
+AppResult<std::string> crawl_player_by_puuid(const Arguments& args, EventSink& events, const api::ApiClient& api,
+                                             const riot::RiotClient& riot, std::stop_token stop) {
   const auto puuid = args.text("puuid");
   const auto season = args.optional_text("seasonCode");
   auto account = riot::account_by_puuid(riot, puuid, stop);
-  if (!account) return answer_error(account.error());
+  if (!account) return fail(std::move(account).error());
   return crawl_answer(events, api, riot, account->game_name, account->tag_line, season, stop);
 }
 
