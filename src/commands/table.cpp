@@ -99,14 +99,12 @@ std::vector<Command> command_table(AppState& state) {
       {"get_recent_targets", back_end_read(state, recent_targets, api::read_recent_target_list,
                                            api::write_recent_target_list)},
       {"get_seasons", back_end_read(state, seasons, api::read_season_list, api::write_season_list)},
-      {"crawl_player",
-       [&state](const Arguments& args, std::stop_token stop) {
-         return crawl_player(args, state.events, state.api_client, state.riot_client, std::move(stop));
-       }},
-      {"crawl_player_by_puuid",
-       [&state](const Arguments& args, std::stop_token stop) {
-         return crawl_player_by_puuid(args, state.events, state.api_client, state.riot_client, std::move(stop));
-       }},
+      {"crawl_player", bind_body(state, [](AppState& s, const Arguments& args, std::stop_token stop) {
+         return crawl_player(args, s.events, s.api_client, s.riot_client, std::move(stop));
+       })},
+      {"crawl_player_by_puuid", bind_body(state, [](AppState& s, const Arguments& args, std::stop_token stop) {
+         return crawl_player_by_puuid(args, s.events, s.api_client, s.riot_client, std::move(stop));
+       })},
       {"consolidate_riot_id", bind_body(state, consolidate_riot_id)},
       {"merge_player_into", bind_body(state, merge_player_into)},
       {"resolve_riot_id", bind_body(state, resolve_riot_id)},
