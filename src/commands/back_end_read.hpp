@@ -23,14 +23,15 @@ using ResultWriter = std::string (*)(const Reply&);
 // record or list and answer it written back, unchanged and in the back-end's order.
 template <class Reply>
 Handler back_end_read(AppState& state, Request request, ReplyReader<Reply> read, ResultWriter<Reply> write) {
-  return bind_body(state, [request = std::move(request), read, write](AppState& s, const Arguments& args,
-                                                                  std::stop_token) -> Outcome {
-    auto call = request(args);
-    if (!call) return fail(std::move(call).error());
-    auto reply = s.api_client.fetch<Reply>(call.value(), read);
-    if (!reply) return fail(std::move(reply).error());
-    return write(reply.value());
-  });
+  return bind_body(
+      state,
+      [request = std::move(request), read, write](AppState& s, const Arguments& args, std::stop_token) -> Outcome {
+        auto call = request(args);
+        if (!call) return fail(std::move(call).error());
+        auto reply = s.api_client.fetch<Reply>(call.value(), read);
+        if (!reply) return fail(std::move(reply).error());
+        return write(reply.value());
+      });
 }
 
 }  // namespace pelorin::commands

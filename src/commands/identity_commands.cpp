@@ -37,7 +37,8 @@ Outcome refresh_player_identity(AppState& state, const Arguments& args, std::sto
   auto account = riot::account_by_puuid(state.riot_client, puuid, std::move(stop));
   if (!account) return fail(std::move(account).error());
   const api::IdentitySyncRequest request{puuid, account->game_name, account->tag_line, kRegion};
-  if (auto synced = state.api_client.upload(api::calls::sync_player_identity(api::write_identity_sync_request(request)));
+  if (auto synced =
+          state.api_client.upload(api::calls::sync_player_identity(api::write_identity_sync_request(request)));
       !synced) {
     return fail(std::move(synced).error());
   }

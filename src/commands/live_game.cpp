@@ -10,8 +10,8 @@ namespace {
 
 // Only decorates the participant: a failed lookup is dropped unlogged and leaves the fields null.
 void take_profile(const api::ApiClient& client, std::string_view puuid, LiveParticipant& participant) {
-  auto profile = client.fetch<api::PlayerProfile>(api::calls::fetch_profile(puuid, std::nullopt),
-                                                  api::read_player_profile);
+  auto profile =
+      client.fetch<api::PlayerProfile>(api::calls::fetch_profile(puuid, std::nullopt), api::read_player_profile);
   if (!profile) return;
   participant.game_name = std::move(profile->game_name);
   participant.tag_line = std::move(profile->tag_line);

@@ -89,6 +89,15 @@ AppResult<api::Call> performance_stats(const Arguments& args) {
   return calls::fetch_performance_stats(puuid, args.optional_text("seasonCode"));
 }
 
+// The crawls run on the state's own clients and send their progress to its event sink.
+Outcome crawl_by_riot_id(AppState& state, const Arguments& args, std::stop_token stop) {
+  return crawl_player(args, state.events, state.api_client, state.riot_client, std::move(stop));
+}
+
+Outcome crawl_by_puuid(AppState& state, const Arguments& args, std::stop_token stop) {
+  return crawl_player_by_puuid(args, state.events, state.api_client, state.riot_client, std::move(stop));
+}
+
 }  // namespace
 
 std::vector<Command> command_table(AppState& state) {
@@ -96,15 +105,11 @@ std::vector<Command> command_table(AppState& state) {
       {"has_api_key", bind_body(state, has_api_key)},
       {"set_api_key", bind_body(state, set_api_key)},
       {"get_rate_limit_status", bind_body(state, get_rate_limit_status)},
-      {"get_recent_targets", back_end_read(state, recent_targets, api::read_recent_target_list,
-                                           api::write_recent_target_list)},
+      {"get_recent_targets",
+       back_end_read(state, recent_targets, api::read_recent_target_list, api::write_recent_target_list)},
       {"get_seasons", back_end_read(state, seasons, api::read_season_list, api::write_season_list)},
-      {"crawl_player", bind_body(state, [](AppState& s, const Arguments& args, std::stop_token stop) {
-         return crawl_player(args, s.events, s.api_client, s.riot_client, std::move(stop));
-       })},
-      {"crawl_player_by_puuid", bind_body(state, [](AppState& s, const Arguments& args, std::stop_token stop) {
-         return crawl_player_by_puuid(args, s.events, s.api_client, s.riot_client, std::move(stop));
-       })},
+      {"crawl_player", bind_body(state, crawl_by_riot_id)},
+      {"crawl_player_by_puuid", bind_body(state, crawl_by_puuid)},
       {"consolidate_riot_id", bind_body(state, consolidate_riot_id)},
       {"merge_player_into", bind_body(state, merge_player_into)},
       {"resolve_riot_id", bind_body(state, resolve_riot_id)},
@@ -117,17 +122,16 @@ std::vector<Command> command_table(AppState& state) {
        back_end_read(state, coplayer_matches, api::read_coplayer_match_list, api::write_coplayer_match_list)},
       {"get_match_detail", back_end_read(state, match_detail, api::read_match_detail, api::write_match_detail)},
       {"get_match_timeline", bind_body(state, get_match_timeline)},
-      {"get_match_history", back_end_read(state, match_history, api::read_match_history_entry_list,
-                                          api::write_match_history_entry_list)},
+      {"get_match_history",
+       back_end_read(state, match_history, api::read_match_history_entry_list, api::write_match_history_entry_list)},
       {"get_role_stats", back_end_read(state, role_stats, api::read_role_stat_list, api::write_role_stat_list)},
       {"get_champion_stats",
        back_end_read(state, champion_stats, api::read_champion_stat_list, api::write_champion_stat_list)},
-      {"get_synergies",
-       back_end_read(state, synergies, api::read_synergy_entry_list, api::write_synergy_entry_list)},
-      {"get_activity_timeline", back_end_read(state, activity_timeline, api::read_activity_timeline,
-                                              api::write_activity_timeline)},
-      {"get_performance_stats", back_end_read(state, performance_stats, api::read_performance_stats,
-                                              api::write_performance_stats)},
+      {"get_synergies", back_end_read(state, synergies, api::read_synergy_entry_list, api::write_synergy_entry_list)},
+      {"get_activity_timeline",
+       back_end_read(state, activity_timeline, api::read_activity_timeline, api::write_activity_timeline)},
+      {"get_performance_stats",
+       back_end_read(state, performance_stats, api::read_performance_stats, api::write_performance_stats)},
       {"get_live_game", bind_body(state, get_live_game)},
   };
 }

@@ -33,7 +33,8 @@ std::vector<Read> normal_reads() {
   const auto& p = player();
   return {
       {"get_seasons", "{}", "/v1/seasons", "/v1/seasons", backend_sample()["seasons"]},
-      {"get_recent_targets", "{}", "/v1/recent-targets", "/v1/recent-targets?limit=6", backend_sample()["recentTargets"]},
+      {"get_recent_targets", "{}", "/v1/recent-targets", "/v1/recent-targets?limit=6",
+       backend_sample()["recentTargets"]},
       {"get_profile", R"({"puuid":)" + puuid + R"(,"seasonCode":"S1"})", "/v1/profile/" + kPuuid,
        "/v1/profile/" + kPuuid + "?season=S1", p["profile"]},
       {"get_profile_by_riot_id", R"({"riotId":" Jo \u00e9 # euw "})", "/v1/profile/by-riot-id",
@@ -47,10 +48,12 @@ std::vector<Read> normal_reads() {
        "/v1/players/" + kPuuid + "/coplayer-matches?other=a%2Fb%20c&season=2025%20S1", p["coplayerMatches"][kOther]},
       {"get_match_detail", R"({"matchId":"EUW1_7000000000"})", "/v1/matches/EUW1_7000000000",
        "/v1/matches/EUW1_7000000000", backend_sample()["matches"]["EUW1_7000000000"]},
-      {"get_match_history", R"({"puuid":)" + puuid + R"(,"seasonCode":"2026"})", "/v1/players/" + kPuuid + "/match-history",
-       "/v1/players/" + kPuuid + "/match-history?limit=20&season=2026", p["matchHistory"]},
-      {"get_role_stats", R"({"puuid":)" + puuid + R"(,"seasonCode":"2025 S1"})", "/v1/players/" + kPuuid + "/role-stats",
-       "/v1/players/" + kPuuid + "/role-stats?season=2025%20S1", p["roleStats"]},
+      {"get_match_history", R"({"puuid":)" + puuid + R"(,"seasonCode":"2026"})",
+       "/v1/players/" + kPuuid + "/match-history", "/v1/players/" + kPuuid + "/match-history?limit=20&season=2026",
+       p["matchHistory"]},
+      {"get_role_stats", R"({"puuid":)" + puuid + R"(,"seasonCode":"2025 S1"})",
+       "/v1/players/" + kPuuid + "/role-stats", "/v1/players/" + kPuuid + "/role-stats?season=2025%20S1",
+       p["roleStats"]},
       {"get_champion_stats", R"({"puuid":)" + puuid + "}", "/v1/players/" + kPuuid + "/champion-stats",
        "/v1/players/" + kPuuid + "/champion-stats?limit=15", p["championStats"]},
       {"get_synergies", R"({"puuid":)" + puuid + R"(,"seasonCode":"2026"})", "/v1/players/" + kPuuid + "/synergies",
@@ -118,7 +121,7 @@ TEST(BackEndReads, LimitsAreClampedOrRefusedBeforeAnyRequest) {
   const std::string bad_limit = "invalid type: expected a signed 64-bit integer";
   struct Clamp {
     const char* command;
-    const char* limits;        // the integer arguments, spliced into the arguments object
+    const char* limits;  // the integer arguments, spliced into the arguments object
     std::string path;
     std::string query_or_error;  // the query sent, or a part of the argument error
   } clamps[] = {
@@ -179,14 +182,18 @@ TEST(BackEndReads, ArgumentErrorsNameTheFirstBadArgumentAndSendNothing) {
     const char* expected;
   } cases[] = {
       {"get_profile", "{}", "invalid args `puuid` for command `get_profile`: missing required key puuid"},
-      {"get_profile", R"({"puuid":null})", "invalid args `puuid` for command `get_profile`: missing required key puuid"},
-      {"get_profile", R"({"puuid":42})", "invalid args `puuid` for command `get_profile`: invalid type: expected a string"},
+      {"get_profile", R"({"puuid":null})",
+       "invalid args `puuid` for command `get_profile`: missing required key puuid"},
+      {"get_profile", R"({"puuid":42})",
+       "invalid args `puuid` for command `get_profile`: invalid type: expected a string"},
       {"get_profile", R"({"puuid":"abc","seasonCode":3})",
        "invalid args `seasonCode` for command `get_profile`: invalid type: expected a string"},
-      {"get_synergies", R"({"minGames":2.5})", "invalid args `puuid` for command `get_synergies`: missing required key puuid"},
+      {"get_synergies", R"({"minGames":2.5})",
+       "invalid args `puuid` for command `get_synergies`: missing required key puuid"},
       {"get_coplayer_matches", R"({"rootPuuid":"a"})",
        "invalid args `otherPuuid` for command `get_coplayer_matches`: missing required key otherPuuid"},
-      {"get_match_detail", "not json", "invalid args `matchId` for command `get_match_detail`: the arguments are not JSON"},
+      {"get_match_detail", "not json",
+       "invalid args `matchId` for command `get_match_detail`: the arguments are not JSON"},
       {"get_profile_by_riot_id", R"({"riotId":"Jo#EU"})", "Invalid Riot ID format \u2014 expected `gameName#tagLine`"},
       {"get_profile_by_riot_id", R"({"riotId":""})", "Invalid Riot ID format \u2014 expected `gameName#tagLine`"},
   };
@@ -229,12 +236,18 @@ TEST(CommandTable, HoldsEveryCommandOnce) {
   for (const auto& command : table) names.emplace_back(command.name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
-  const std::vector<std::string> expected = {
-      "consolidate_riot_id", "crawl_player", "crawl_player_by_puuid", "get_activity_timeline", "get_champion_stats", "get_coplayer_matches", "get_coplayers",
-      "get_live_game", "get_match_detail", "get_match_history", "get_match_timeline", "get_performance_stats",
-      "get_profile", "get_profile_by_riot_id", "get_rate_limit_status", "get_recent_targets", "get_role_stats",
-      "get_seasons", "get_synergies", "has_api_key", "merge_player_into", "refresh_player_identity",
-      "resolve_riot_id", "set_api_key"};
+  const std::vector<std::string> expected = {"consolidate_riot_id",   "crawl_player",
+                                             "crawl_player_by_puuid", "get_activity_timeline",
+                                             "get_champion_stats",    "get_coplayer_matches",
+                                             "get_coplayers",         "get_live_game",
+                                             "get_match_detail",      "get_match_history",
+                                             "get_match_timeline",    "get_performance_stats",
+                                             "get_profile",           "get_profile_by_riot_id",
+                                             "get_rate_limit_status", "get_recent_targets",
+                                             "get_role_stats",        "get_seasons",
+                                             "get_synergies",         "has_api_key",
+                                             "merge_player_into",     "refresh_player_identity",
+                                             "resolve_riot_id",       "set_api_key"};
   EXPECT_EQ(names, expected);
 }
 

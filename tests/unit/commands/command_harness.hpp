@@ -9,8 +9,8 @@
 #include <fstream>
 #include <future>
 #include <mutex>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/app_state.hpp"
-#include "commands/frame.hpp"
 #include "commands/app_commands.hpp"
+#include "commands/frame.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"
 #include "support/temp_dir.hpp"
@@ -59,8 +59,7 @@ class CommandHarness {
  public:
   CommandHarness() : CommandHarness(std::filesystem::path()) {}
   // `data_dir` empty: a fresh folder inside a temporary directory.
-  explicit CommandHarness(std::filesystem::path data_dir)
-      : CommandHarness(data_dir, std::nullopt) {}
+  explicit CommandHarness(std::filesystem::path data_dir) : CommandHarness(data_dir, std::nullopt) {}
   // `backend_url`: where the back-end client sends its requests instead of the fake back-end.
   CommandHarness(std::filesystem::path data_dir, std::optional<std::string> backend_url)
       : commands_(api::ApiClient(backend_url.value_or(backend.base_url()), kAppKey), riot::RiotClient(riot.base_url()),

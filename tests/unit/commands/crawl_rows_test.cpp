@@ -19,7 +19,8 @@ TEST(CrawlRows, ReachTheCrawlWithTheSharedClientsAndSink) {
   EXPECT_TRUE(h.riot.requests().empty());
 
   h.give_riot_key();
-  h.backend.on("GET", "/v1/seasons", test::FakeReply{200, R"([{"code":"S1","label":"S1","startAt":0,"endAt":null,"isCurrent":true}])"});
+  h.backend.on("GET", "/v1/seasons",
+               test::FakeReply{200, R"([{"code":"S1","label":"S1","startAt":0,"endAt":null,"isCurrent":true}])"});
   EXPECT_EQ(error_text(h.invoke("crawl_player", R"({"riotId":"Ab Cd#EUW","seasonCode":"nope"})")),
             "unknown season `nope`");
   EXPECT_EQ(error_text(h.invoke("crawl_player_by_puuid", R"({"puuid":"nobody"})")), "not found");

@@ -64,7 +64,8 @@ TEST(IdentityCommands, RefreshSendsTheCurrentRiotIdWithTheApplicationKey) {
             nlohmann::json::array({"\xC3\x89lodie", "FR1"}));
   const auto requests = h.backend.requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].body, R"({"puuid":")" + player.puuid + R"(","gameName":"Élodie","tagLine":"FR1","region":"euw1"})");
+  EXPECT_EQ(requests[0].body,
+            R"({"puuid":")" + player.puuid + R"(","gameName":"Élodie","tagLine":"FR1","region":"euw1"})");
   EXPECT_EQ(requests[0].header("Authorization"), std::string("Bearer ") + testing::kAppKey);
   EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
 
@@ -112,7 +113,8 @@ TEST(IdentityCommands, MergeRefusesEmptyOrEqualPuuidsBeforeSending) {
       {R"({"fromPuuid":"","toPuuid":"new"})", "merge refused: both puuids must be given"},
       {R"({"fromPuuid":"old","toPuuid":""})", "merge refused: both puuids must be given"},
       {R"({"fromPuuid":"","toPuuid":""})", "merge refused: both puuids must be given"},
-      {R"({"toPuuid":"new"})", "invalid args `fromPuuid` for command `merge_player_into`: missing required key fromPuuid"},
+      {R"({"toPuuid":"new"})",
+       "invalid args `fromPuuid` for command `merge_player_into`: missing required key fromPuuid"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

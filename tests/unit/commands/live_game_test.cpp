@@ -1,10 +1,11 @@
+#include "commands/live_game.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "command_harness.hpp"
-#include "commands/live_game.hpp"
 
 namespace pelorin::commands {
 namespace {
@@ -15,9 +16,9 @@ using testing::error_text;
 using testing::ok_json;
 
 const std::vector<std::string> kParticipantKeys = {
-    "puuid",       "gameName",     "tagLine",       "teamId",      "championId",        "spell1Id",
-    "spell2Id",    "lastCrawledAt", "tier",         "division",    "leaguePoints",      "gamesIndexed",
-    "gamesWithRoot", "winsWithRoot", "gamesVsRoot", "winsVsRoot", "lastSharedMatchId", "lastSharedPlayedAt"};
+    "puuid",         "gameName",      "tagLine",     "teamId",     "championId",        "spell1Id",
+    "spell2Id",      "lastCrawledAt", "tier",        "division",   "leaguePoints",      "gamesIndexed",
+    "gamesWithRoot", "winsWithRoot",  "gamesVsRoot", "winsVsRoot", "lastSharedMatchId", "lastSharedPlayedAt"};
 
 std::vector<std::string> keys_in_order(const nlohmann::ordered_json& object) {
   std::vector<std::string> keys;
@@ -45,7 +46,7 @@ TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
   const auto game = nlohmann::ordered_json::parse(answer.json);
   ASSERT_TRUE(answer.ok) << answer.json;
   EXPECT_EQ(keys_in_order(game), (std::vector<std::string>{"gameId", "gameMode", "queueId", "gameStartTime",
-                                                            "gameLength", "mapId", "participants", "bans"}));
+                                                           "gameLength", "mapId", "participants", "bans"}));
   EXPECT_EQ(game["gameId"], 6900000000);
   EXPECT_EQ(game["gameMode"], "CLASSIC");
   EXPECT_EQ(game["queueId"], 420);
@@ -147,16 +148,14 @@ TEST(LobbyEnrichment, ChampionTeamAndProfileFollowTheMember) {
     std::int64_t champion;
     bool named;
   } cases[] = {
-      {lobby_member("known", 0, 157), 100, 157, true},
-      {lobby_member("known", 12, 157), 200, 12, true},
-      {lobby_member("unknown", 0, 0), 100, 0, false},
-      {lobby_member("unknown", -1, 3), 200, 3, false},
+      {lobby_member("known", 0, 157), 100, 157, true}, {lobby_member("known", 12, 157), 200, 12, true},
+      {lobby_member("unknown", 0, 0), 100, 0, false},  {lobby_member("unknown", -1, 3), 200, 3, false},
       {lobby_member("", 5, 0), 100, 5, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.member.puuid + " " + std::to_string(c.member.champion_id));
-    const auto written = nlohmann::ordered_json::parse(
-        write_live_participant(enrich_lobby_member(h.state(), c.member, c.team)));
+    const auto written =
+        nlohmann::ordered_json::parse(write_live_participant(enrich_lobby_member(h.state(), c.member, c.team)));
     EXPECT_EQ(keys_in_order(written), kParticipantKeys);
     EXPECT_EQ(written["puuid"], c.member.puuid);
     EXPECT_EQ(written["teamId"], c.team);
