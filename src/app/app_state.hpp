@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "api/client.hpp"
+#include "app/result.hpp"
+#include "commands/dispatch.hpp"
+#include "riot/client.hpp"
+
+namespace pelorin {
+
+// The one application state every command borrows: the two clients, where the settings live and
+// where the crawl's progress events go. Built once at start-up and kept for the life of the process.
+struct AppState {
+  AppState(api::ApiClient api, riot::RiotClient riot, Result<std::filesystem::path, std::string> data_folder,
+           commands::EventSink& event_sink)
+      : api_client(std::move(api)),
+        riot_client(std::move(riot)),
+        data_dir(std::move(data_folder)),
+        events(event_sink) {}
+
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  const api::ApiClient api_client;
+  const riot::RiotClient riot_client;
+  // The settings folder, or why it could not be found (then saving the key fails with that text).
+  const Result<std::filesystem::path, std::string> data_dir;
+  commands::EventSink& events;
+  // Held across the save and the slot update of set_api_key, so the file and the slot always end
+  // with the same key.
+  std::mutex api_key_mutex;
+};
+
+// Fills the key slot from the settings file. Start-up calls it before any command can run, so no
+// command ever finds the slot empty while a key is stored. A failure is logged and leaves it empty.
+void load_stored_api_key(AppState& state);
+
+}  // namespace pelorin

@@ -1,0 +1,40 @@
+#include "commands/champ_select_lobby.hpp"
+
+#include "lcu/lockfile.hpp"
+
+namespace pelorin::commands {
+
+std::optional<std::string> local_player_puuid(const lcu::ChampSelectSession& session) {
+  for (const auto& member : session.my_team) {
+    if (member.cell_id != session.local_player_cell_id) continue;
+    if (member.puuid.empty()) return std::nullopt;
+    return member.puuid;
+  }
+  return std::nullopt;
+}
+
+ChampSelectLobby build_lobby(const lcu::ChampSelectSession& session, const EnrichMember& enrich) {
+  ChampSelectLobby lobby;
+  lobby.local_puuid = local_player_puuid(session);
+  lobby.my_team.reserve(session.my_team.size());
+  for (const auto& member : session.my_team) lobby.my_team.push_back(enrich(member, 100));
+  lobby.their_team.reserve(session.their_team.size());
+  for (const auto& member : session.their_team) lobby.their_team.push_back(enrich(member, 200));
+  return lobby;
+}
+
+AppResult<std::string> get_champ_select_lobby(const AppState& state) {
+  auto lockfile = lcu::read_lockfile();
+  if (!lockfile) return fail(std::move(lockfile).error());
+  if (!lockfile->has_value()) return std::string("null");
+
+  auto session = lcu::fetch_champ_select_session(**lockfile);
+  if (!session) return fail(std::move(session).error());
+  if (!session->has_value()) return std::string("null");
+
+  return json::write(build_lobby(**session, [&state](const lcu::TeamMember& member, std::int64_t team_id) {
+    return enrich_lobby_member(state, member, team_id);
+  }));
+}
+
+}  // namespace pelorin::commands

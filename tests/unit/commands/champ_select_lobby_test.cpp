@@ -1,0 +1,129 @@
+#include "commands/champ_select_lobby.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fakes/fake_league_client.hpp"
+#include "support/fixtures.hpp"
+#include "unit/commands/command_harness.hpp"
+
+namespace pelorin::commands {
+namespace {
+
+using testing::CommandHarness;
+using testing::ok_json;
+
+lcu::TeamMember member(std::string puuid, std::int64_t cell) {
+  lcu::TeamMember m;
+  m.puuid = std::move(puuid);
+  m.cell_id = cell;
+  return m;
+}
+
+TEST(ChampSelectLobby, LocalPlayerRule) {
+  const struct {
+    const char* what;
+    lcu::ChampSelectSession session;
+    std::optional<std::string> local;
+  } cases[] = {
+      {"empty teams", {}, std::nullopt},
+      {"the member on the local cell", {{member("a", 0), member("b", 3)}, {}, 3}, "b"},
+      {"no cell anywhere: both are 0", {{member("a", 0)}, {}, 0}, "a"},
+      {"the first on the cell decides, even without puuid", {{member("", 2), member("b", 2)}, {}, 2}, std::nullopt},
+      {"the first on the cell decides", {{member("a", 2), member("b", 2)}, {}, 2}, "a"},
+      {"their team is never searched", {{member("a", 1)}, {member("z", 7)}, 7}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(local_player_puuid(c.session), c.local);
+  }
+}
+
+TEST(ChampSelectLobby, MembersEnrichedInOrderWithTheirTeamIds) {
+  const lcu::ChampSelectSession session{{member("a", 1), member("b", 2)}, {member("c", 6), member("", 7)}, 2};
+  std::vector<std::string> calls;
+  const auto lobby = build_lobby(session, [&](const lcu::TeamMember& m, std::int64_t team) {
+    calls.push_back(m.puuid + "/" + std::to_string(team));
+    LiveParticipant p;
+    p.puuid = m.puuid;
+    p.team_id = team;
+    return p;
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"a/100", "b/100", "c/200", "/200"}));
+  EXPECT_EQ(lobby.local_puuid, std::optional<std::string>("b"));
+  ASSERT_EQ(lobby.their_team.size(), 2u);
+  EXPECT_EQ(lobby.their_team[1].team_id, 200);
+  const auto written = nlohmann::ordered_json::parse(json::write(lobby));
+  std::vector<std::string> keys;
+  for (const auto& item : written.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"myTeam", "theirTeam", "localPuuid"}));
+}
+
+TEST(ChampSelectLobbyCommand, NullWithoutAClientOrASession) {
+  CommandHarness h;
+  ::unsetenv("LOCALAPPDATA");
+  EXPECT_EQ(h.invoke("get_champ_select_lobby").json, "null");
+
+  test::FakeLeagueClient client;  // answers 404 until a session is set
+  const auto answer = h.invoke("get_champ_select_lobby");
+  EXPECT_TRUE(answer.ok);
+  EXPECT_EQ(answer.json, "null");
+  EXPECT_EQ(client.server().requests().size(), 1u);
+  EXPECT_TRUE(h.backend.requests().empty());
+}
+
+TEST(ChampSelectLobbyCommand, RealSessionWithProfiles) {
+  CommandHarness h;
+  const auto sample = nlohmann::json::parse(test::read_fixture("lcu/champ-select-session.json"));
+  const std::string local = sample["myTeam"][1]["puuid"];
+  const auto profile = testing::backend_sample()["players"].begin().value()["profile"];
+  h.backend.on("GET", "/v1/profile/" + local, test::FakeReply{200, profile.dump()});
+
+  test::FakeLeagueClient client;
+  client.serve_session({.body = sample.dump()});
+  const auto lobby = ok_json(h.invoke("get_champ_select_lobby"));
+  EXPECT_EQ(lobby["localPuuid"], local);
+  ASSERT_EQ(lobby["myTeam"].size(), 5u);
+  ASSERT_EQ(lobby["theirTeam"].size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(lobby["myTeam"][i]["teamId"], 100);
+    EXPECT_EQ(lobby["theirTeam"][i]["teamId"], 200);
+    EXPECT_EQ(lobby["myTeam"][i]["championId"], sample["myTeam"][i]["championId"]);
+    EXPECT_EQ(lobby["theirTeam"][i]["championId"], sample["theirTeam"][i]["championId"]);
+  }
+  EXPECT_EQ(lobby["myTeam"][1]["gameName"], "Ab Cd");
+  EXPECT_EQ(lobby["myTeam"][0]["puuid"], "");
+  EXPECT_TRUE(lobby["myTeam"][0]["gameName"].is_null());
+  // Only the one member with a puuid is looked up.
+  ASSERT_EQ(h.backend.requests().size(), 1u);
+  EXPECT_EQ(h.backend.requests()[0].path, "/v1/profile/" + local);
+}
+
+TEST(ChampSelectLobbyCommand, FailedLookupsKeepTheOrder) {
+  CommandHarness h;  // the back-end answers 404 to every profile
+  test::FakeLeagueClient client;
+  client.serve_session({.body = R"({"myTeam":[{"puuid":"p1","cellId":0},{"puuid":"p2","cellId":1}],)"
+                                R"("theirTeam":[{"puuid":"p3"}],"localPlayerCellId":1})"});
+  const auto lobby = ok_json(h.invoke("get_champ_select_lobby"));
+  EXPECT_EQ(lobby["myTeam"][0]["puuid"], "p1");
+  EXPECT_EQ(lobby["myTeam"][1]["puuid"], "p2");
+  EXPECT_EQ(lobby["theirTeam"][0]["puuid"], "p3");
+  EXPECT_TRUE(lobby["myTeam"][1]["gameName"].is_null());
+  EXPECT_EQ(lobby["localPuuid"], "p2");
+  EXPECT_EQ(h.backend.requests().size(), 3u);
+}
+
+TEST(ChampSelectLobbyCommand, ClientFailuresReachThePage) {
+  CommandHarness h;
+  test::FakeLeagueClient client;
+  client.serve_session({.status = 500, .body = "boom"});
+  EXPECT_EQ(h.invoke("get_champ_select_lobby").json, "\"LCU 500 Internal Server Error: boom\"");
+  client.write_lockfile("only:four:fields:here");
+  const auto answer = h.invoke("get_champ_select_lobby");
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.json, "\"lockfile invalide\"");
+}
+
+}  // namespace
+}  // namespace pelorin::commands

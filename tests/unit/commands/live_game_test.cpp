@@ -1,0 +1,182 @@
+#include "commands/live_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_harness.hpp"
+
+namespace pelorin::commands {
+namespace {
+
+using testing::backend_sample;
+using testing::CommandHarness;
+using testing::error_text;
+using testing::ok_json;
+
+const std::vector<std::string> kParticipantKeys = {
+    "puuid",         "gameName",      "tagLine",     "teamId",     "championId",        "spell1Id",
+    "spell2Id",      "lastCrawledAt", "tier",        "division",   "leaguePoints",      "gamesIndexed",
+    "gamesWithRoot", "winsWithRoot",  "gamesVsRoot", "winsVsRoot", "lastSharedMatchId", "lastSharedPlayedAt"};
+
+std::vector<std::string> keys_in_order(const nlohmann::ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.push_back(key);
+  return keys;
+}
+
+void expect_placeholders(const nlohmann::json& participant) {
+  for (const char* key : {"tier", "division", "leaguePoints", "lastSharedMatchId", "lastSharedPlayedAt"}) {
+    EXPECT_TRUE(participant[key].is_null()) << key;
+  }
+  for (const char* key : {"gamesIndexed", "gamesWithRoot", "winsWithRoot", "gamesVsRoot", "winsVsRoot"}) {
+    EXPECT_EQ(participant[key], 0) << key;
+  }
+}
+
+TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
+  CommandHarness h;
+  h.give_riot_key();
+  const auto& player = h.riot.players()[0];
+  const auto profile = backend_sample()["players"].begin().value()["profile"];
+  h.backend.on("GET", "/v1/profile/" + player.puuid, test::FakeReply{200, profile.dump()});
+
+  const auto answer = h.invoke("get_live_game", nlohmann::json{{"puuid", player.puuid}}.dump());
+  const auto game = nlohmann::ordered_json::parse(answer.json);
+  ASSERT_TRUE(answer.ok) << answer.json;
+  EXPECT_EQ(keys_in_order(game), (std::vector<std::string>{"gameId", "gameMode", "queueId", "gameStartTime",
+                                                           "gameLength", "mapId", "participants", "bans"}));
+  EXPECT_EQ(game["gameId"], 6900000000);
+  EXPECT_EQ(game["gameMode"], "CLASSIC");
+  EXPECT_EQ(game["queueId"], 420);
+  EXPECT_EQ(game["gameStartTime"], 1718741775217);
+  EXPECT_EQ(game["gameLength"], 383);
+  EXPECT_EQ(game["mapId"], 11);
+  ASSERT_EQ(game["bans"].size(), 10u);
+  EXPECT_EQ(game["bans"][0].dump(), R"({"teamId":100,"championId":-1,"pickTurn":1})");
+
+  const auto& participants = game["participants"];
+  ASSERT_EQ(participants.size(), 10u);
+  const auto& self = participants[0];
+  EXPECT_EQ(self["puuid"], player.puuid);
+  EXPECT_EQ(self["gameName"], "Ab Cd");
+  EXPECT_EQ(self["tagLine"], "EUW");
+  EXPECT_EQ(self["lastCrawledAt"], profile["lastCrawledAt"]);
+  EXPECT_EQ(self["teamId"], 100);
+  EXPECT_EQ(self["championId"], 117);
+  EXPECT_EQ(self["spell1Id"], 4);
+  EXPECT_EQ(self["spell2Id"], 7);
+
+  // The back-end knows none of the others: their profile fields stay null, and the game is answered.
+  const auto requests = h.backend.requests();
+  ASSERT_EQ(requests.size(), 10u);
+  for (std::size_t i = 0; i < participants.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(keys_in_order(participants[i]), kParticipantKeys);
+    expect_placeholders(participants[i]);
+    EXPECT_EQ(requests[i].target, "/v1/profile/" + participants[i]["puuid"].get<std::string>());
+    if (i > 0) {
+      EXPECT_TRUE(participants[i]["gameName"].is_null());
+      EXPECT_TRUE(participants[i]["tagLine"].is_null());
+      EXPECT_TRUE(participants[i]["lastCrawledAt"].is_null());
+    }
+  }
+}
+
+TEST(LiveGame, OmittedSpectatorFieldsTakeTheirDefaults) {
+  CommandHarness h;
+  h.give_riot_key();
+  h.riot.script(test::RiotReply{200, std::nullopt,
+                                std::string(R"({"gameId":5,"gameMode":"ARAM","gameType":"MATCHED","gameLength":0,)"
+                                            R"("platformId":"EUW1","mapId":12,"participants":[)"
+                                            R"({"puuid":"","teamId":200,"championId":1,"spell1Id":2,"spell2Id":3}]})")},
+                "/lol/spectator/");
+  EXPECT_EQ(h.invoke("get_live_game", R"({"puuid":"someone"})").json,
+            R"({"gameId":5,"gameMode":"ARAM","queueId":null,"gameStartTime":0,"gameLength":0,"mapId":12,)"
+            R"("participants":[{"puuid":"","gameName":null,"tagLine":null,"teamId":200,"championId":1,"spell1Id":2,)"
+            R"("spell2Id":3,"lastCrawledAt":null,"tier":null,"division":null,"leaguePoints":null,"gamesIndexed":0,)"
+            R"("gamesWithRoot":0,"winsWithRoot":0,"gamesVsRoot":0,"winsVsRoot":0,"lastSharedMatchId":null,)"
+            R"("lastSharedPlayedAt":null}],"bans":[]})");
+  // Even an empty puuid is looked up.
+  ASSERT_EQ(h.backend.requests().size(), 1u);
+  EXPECT_EQ(h.backend.requests()[0].target, "/v1/profile/");
+}
+
+TEST(LiveGame, NoGameIsNullAndRiotFailuresAreErrors) {
+  CommandHarness h;
+  const auto& idle = h.riot.players()[1];
+  const auto args = nlohmann::json{{"puuid", idle.puuid}}.dump();
+  EXPECT_EQ(error_text(h.invoke("get_live_game", args)), "missing or invalid Riot API key");
+  EXPECT_TRUE(h.riot.requests().empty());
+
+  h.give_riot_key();
+  EXPECT_EQ(ok_json(h.invoke("get_live_game", args)), nullptr);
+
+  h.riot.script(test::RiotReply::status_only(401));
+  EXPECT_EQ(error_text(h.invoke("get_live_game", args)),
+            "unauthorized \u2014 check your Riot API key (it may have expired)");
+  h.riot.script(test::RiotReply::status_only(403));
+  EXPECT_EQ(error_text(h.invoke("get_live_game", args)), "forbidden");
+  EXPECT_TRUE(h.backend.requests().empty());
+}
+
+TEST(LiveGame, AnUnreachableBackEndLeavesEveryProfileNull) {
+  test::RefusingPort closed;
+  CommandHarness h({}, "http://127.0.0.1:" + std::to_string(closed.port()));
+  h.give_riot_key();
+  const auto game = ok_json(h.invoke("get_live_game", nlohmann::json{{"puuid", h.riot.players()[0].puuid}}.dump()));
+  ASSERT_EQ(game["participants"].size(), 10u);
+  for (const auto& participant : game["participants"]) EXPECT_TRUE(participant["gameName"].is_null());
+}
+
+lcu::TeamMember lobby_member(std::string puuid, std::int64_t champion, std::int64_t pick_intent) {
+  lcu::TeamMember m;
+  m.puuid = std::move(puuid);
+  m.champion_id = champion;
+  m.champion_pick_intent = pick_intent;
+  return m;
+}
+
+TEST(LobbyEnrichment, ChampionTeamAndProfileFollowTheMember) {
+  CommandHarness h;
+  const auto profile = backend_sample()["players"].begin().value()["profile"];
+  h.backend.on("GET", "/v1/profile/known", test::FakeReply{200, profile.dump()});
+  const struct {
+    lcu::TeamMember member;
+    std::int64_t team;
+    std::int64_t champion;
+    bool named;
+  } cases[] = {
+      {lobby_member("known", 0, 157), 100, 157, true}, {lobby_member("known", 12, 157), 200, 12, true},
+      {lobby_member("unknown", 0, 0), 100, 0, false},  {lobby_member("unknown", -1, 3), 200, 3, false},
+      {lobby_member("", 5, 0), 100, 5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member.puuid + " " + std::to_string(c.member.champion_id));
+    const auto written =
+        nlohmann::ordered_json::parse(write_live_participant(enrich_lobby_member(h.state(), c.member, c.team)));
+    EXPECT_EQ(keys_in_order(written), kParticipantKeys);
+    EXPECT_EQ(written["puuid"], c.member.puuid);
+    EXPECT_EQ(written["teamId"], c.team);
+    EXPECT_EQ(written["championId"], c.champion);
+    EXPECT_EQ(written["spell1Id"], 0);
+    EXPECT_EQ(written["spell2Id"], 0);
+    expect_placeholders(written);
+    if (c.named) {
+      EXPECT_EQ(written["gameName"], "Ab Cd");
+      EXPECT_EQ(written["tagLine"], "EUW");
+      EXPECT_EQ(written["lastCrawledAt"], profile["lastCrawledAt"]);
+    } else {
+      EXPECT_TRUE(written["gameName"].is_null());
+      EXPECT_TRUE(written["lastCrawledAt"].is_null());
+    }
+  }
+  // An empty puuid is never looked up.
+  const auto requests = h.backend.requests();
+  ASSERT_EQ(requests.size(), 4u);
+  for (const auto& request : requests) EXPECT_NE(request.target, "/v1/profile/");
+}
+
+}  // namespace
+}  // namespace pelorin::commands
