@@ -155,8 +155,6 @@ void FakeRiot::State::generate() {
   for (const auto& participant : active_template["participants"]) add_sample_puuid(participant["puuid"]);
 
   const std::pair<const char*, const char*> names[] = {{"Ab Cd", "EUW"}, {"\xC3\x89lodie", "FR1"}, {"Iqushi", "0511"}};
-  // 2026-01-01T00:00:00Z; each player's games lie one day apart, newest first.
-  constexpr std::int64_t kNewestStartMs = 1767225600000;
   for (int p = 0; p < options.players; ++p) {
     FakePlayer player;
     player.puuid = make_puuid(static_cast<std::size_t>(p));
@@ -175,7 +173,7 @@ void FakeRiot::State::generate() {
       match.id = "EUW1_" + std::to_string(7000000000LL + p * 1000 + m);
       match.player = static_cast<std::size_t>(p);
       match.template_index = static_cast<std::size_t>(m) % match_templates.size();
-      match.start_ms = kNewestStartMs - std::int64_t{m} * 86400000 - std::int64_t{p} * 3600000;
+      match.start_ms = options.newest_start_ms - std::int64_t{m} * 86400000 - std::int64_t{p} * 3600000;
       match.queue = match_templates[match.template_index]["info"]["queueId"];
       player.match_ids.push_back(match.id);
       matches.emplace(match.id, match);

@@ -53,6 +53,8 @@ struct FakeRiotOptions {
   bool enforce_windows = true;
   int players = 4;
   int matches_per_player = 6;
+  // Start of each player's newest game (2026-01-01T00:00:00Z); the others lie one day apart before it.
+  std::int64_t newest_start_ms = 1767225600000;
   std::uint16_t port = 0;  // 0: any free port
 };
 

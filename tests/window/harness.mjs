@@ -4,7 +4,7 @@ import { spawn } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 export const root = resolve(import.meta.dirname, '../..');
@@ -207,6 +207,9 @@ export class App {
   click(element) {
     return this.cmd('POST', `/element/${element}/click`, {});
   }
+  type(element, text) {
+    return this.cmd('POST', `/element/${element}/value`, { text });
+  }
   /** Waits for the page's fonts and two frames, so that what is drawn is what a person sees. */
   settle() {
     return this.executeAsync(
@@ -267,4 +270,47 @@ export function runDirect(args, env, ms = 20000) {
       resolveRun({ code, signal, output });
     });
   });
+}
+
+/** Starts a fake program from the test build and resolves with the first line it prints. */
+function startFake(name, args, pattern) {
+  const path = process.env[`PELORIN_${name.toUpperCase()}`] ?? join(dirname(binary), 'tests', name);
+  const child = spawn(path, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  process.once('exit', () => child.exitCode === null && child.kill('SIGTERM'));
+  return new Promise((resolveLine, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = text.match(pattern);
+      if (match) resolveLine({ match, stop: () => child.exitCode === null && child.kill('SIGTERM') });
+    });
+    child.once('exit', (code) => reject(new Error(`${name} ended with ${code}`)));
+  });
+}
+
+/**
+ * The fake Riot API and the fake back-end on loopback, with the environment that points pelorin at
+ * them; `writeAppKey(home)` puts the back-end's application key where the installation keeps it.
+ */
+export async function startFakes() {
+  const riotKey = 'RGAPI-00000000-window-lane-riot-key';
+  const appKey = 'abcdef0123456789'.repeat(4);
+  // Games of the last days, so a crawl of the current season finds them.
+  const newest = String(Date.now() - 3600000);
+  const riot = await startFake('fake_riot_server', ['--port', '0', '--key', riotKey, '--newest-ms', newest],
+    /listening on (\S+)/);
+  const backend = await startFake('fake_backend_server', ['0', appKey], /listening (\d+)/);
+  return {
+    riotKey,
+    env: { PELORIN_RIOT_API_BASE: riot.match[1], SOLVANE_API_URL: `http://127.0.0.1:${backend.match[1]}` },
+    writeAppKey(home) {
+      const dir = join(home.config, 'com.pelorin');
+      mkdirSync(dir, { recursive: true, mode: 0o700 });
+      writeFileSync(join(dir, 'backend-app-key'), `${appKey}\n`, { mode: 0o600 });
+    },
+    stop() {
+      riot.stop();
+      backend.stop();
+    },
+  };
 }

@@ -1,36 +1,50 @@
 // The real window: the built pelorin under Xvfb, driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { App, appEnvironment, makeHome, resultsDir, runDirect, startDisplay, waitFor } from './harness.mjs';
+import { App, appEnvironment, makeHome, resultsDir, runDirect, startDisplay, startFakes, waitFor } from './harness.mjs';
 
 const APP = 'pelorin://localhost/';
 let display;
+let fakes;
 const homes = [];
 
 before(async () => {
   display = await startDisplay();
+  fakes = await startFakes();
   mkdirSync(resultsDir, { recursive: true });
 });
 after(() => {
   display?.stop();
+  fakes?.stop();
   for (const home of homes) home.remove();
 });
 
-function newHome() {
+/** Temporary XDG folders that hold the back-end's application key, and a stored Riot key if asked. */
+function newHome({ riotKey } = {}) {
   const home = makeHome();
   homes.push(home);
+  fakes.writeAppKey(home);
+  if (riotKey) {
+    mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
+    writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: riotKey }), { mode: 0o600 });
+  }
   return home;
 }
 
-describe('window without the program commands', () => {
+function settingsOf(home) {
+  const file = join(home.data, 'com.pelorin', 'settings.json');
+  return { mode: statSync(file).mode & 0o777, text: readFileSync(file, 'utf8') };
+}
+
+describe('the window with a stored key', () => {
   let app;
   let home;
   before(async () => {
-    home = newHome();
-    app = await App.launch(home, display.display);
+    home = newHome({ riotKey: fakes.riotKey });
+    app = await App.launch(home, display.display, fakes.env);
     await app.navigate(APP);
     await app.waitForPage('/');
   });
@@ -65,12 +79,6 @@ describe('window without the program commands', () => {
     assert.deepEqual(store, { ok: false, error: 'command plugin:store|get not allowed' });
   });
 
-  test('command arguments never reach the log', async () => {
-    const secret = 'RGAPI-00000000-window-lane-secret';
-    await app.postMessage(JSON.stringify({ cmd: 'set_api_key', args: { key: secret } }));
-    await waitFor('the invocation in the log', () => app.logText().includes('command=set_api_key'));
-    assert.ok(!app.logText().includes(secret));
-  });
 
   test('deep routes are answered with the page document, typed both ways', async () => {
     const answer = await app.executeAsync(`
@@ -119,6 +127,68 @@ describe('window without the program commands', () => {
     assert.equal(await app.url(), APP);
     assert.equal((await app.windowHandles()).length, 1);
     assert.equal(home.openedUrls().length, before);
+  });
+});
+
+describe('first start, the key and a crawl', () => {
+  test('without a key the page asks for one; once saved, the file is private and the next start is at home', async () => {
+    const home = newHome();
+    let app = await App.launch(home, display.display, fakes.env);
+    try {
+      await app.navigate(APP);
+      await app.waitForPage('/setup');
+      const field = await waitFor('the key field', () => app.find('input[type="password"]'));
+      await app.type(field, `  ${fakes.riotKey}  `);
+      await app.click(await app.find('form:has(input[type="password"]) button[type="submit"]'));
+      await app.waitForPage('/');
+      const settings = settingsOf(home);
+      assert.equal(settings.mode, 0o600);
+      assert.deepEqual(JSON.parse(settings.text), { riot_api_key: fakes.riotKey });
+    } finally {
+      await app.quit();
+    }
+    app = await App.launch(home, display.display, fakes.env);
+    try {
+      await app.navigate(APP);
+      await app.waitForPage('/');
+      await new Promise((r) => setTimeout(r, 1000));
+      assert.equal(await app.execute('return location.pathname;'), '/');
+    } finally {
+      await app.quit();
+    }
+  });
+
+  test('a crawl reports its progress to the page in order, and no key reaches the debug log', async () => {
+    const home = newHome({ riotKey: fakes.riotKey });
+    const app = await App.launch(home, display.display, { ...fakes.env, PELORIN_LOG: 'debug' });
+    try {
+      await app.navigate(APP);
+      await app.waitForPage('/');
+      const outcome = await app.executeAsync(`
+        const seen = [];
+        const deliver = window.__pelorinEmit;
+        window.__pelorinEmit = (name, payload) => { seen.push([name, payload]); return deliver(name, payload); };
+        const reply = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
+          JSON.stringify({ cmd: 'crawl_player', args: { riotId: 'Ab Cd#EUW', seasonCode: null } })));
+        await new Promise((r) => setTimeout(r, 300));
+        return { reply, seen };`);
+      assert.equal(outcome.reply.ok, true, JSON.stringify(outcome.reply));
+      assert.equal(outcome.reply.value.gameName, 'Ab Cd');
+      const phases = outcome.seen.map(([name, payload]) => [name, payload.phase]);
+      assert.ok(phases.every(([name]) => name === 'crawl:progress'));
+      assert.equal(phases.at(-1)[1], 'done');
+      // The match phase opens at 0, then counts every finished match once, in order.
+      const done = outcome.seen.filter(([, p]) => p.phase === 'matches').map(([, p]) => p.done);
+      const finished = outcome.reply.value.newMatches + outcome.reply.value.failedMatches;
+      assert.ok(finished > 0, JSON.stringify(outcome.reply.value));
+      assert.deepEqual(done, Array.from({ length: finished + 1 }, (_, i) => i));
+      const log = app.logText();
+      assert.match(log, /DEBUG/);
+      assert.ok(!log.includes(fakes.riotKey), 'the Riot key is in the log');
+      assert.ok(!log.includes('abcdef0123456789abcdef'), 'the application key is in the log');
+    } finally {
+      await app.quit();
+    }
   });
 });
 
