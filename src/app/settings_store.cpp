@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -41,16 +40,6 @@ Result<void, std::string> write_all(int fd, const std::string& text) {
 }
 
 }  // namespace
-
-Result<std::filesystem::path, std::string> data_directory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-    return std::filesystem::path(xdg) / "com.pelorin";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-    return std::filesystem::path(home) / ".local" / "share" / "com.pelorin";
-  }
-  return fail(std::string("unknown path: neither XDG_DATA_HOME nor HOME is set"));
-}
 
 SettingsStore::SettingsStore(std::filesystem::path file, nlohmann::json values)
     : file_(std::move(file)), values_(std::move(values)) {}

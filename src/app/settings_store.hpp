@@ -14,9 +14,6 @@
 
 namespace pelorin {
 
-// The program's data folder: $XDG_DATA_HOME/com.pelorin, else ~/.local/share/com.pelorin.
-Result<std::filesystem::path, std::string> data_directory();
-
 // A JSON object kept in a file of the data folder. The file holds a credential, so the folder is
 // made 0700, the file 0600, and every save replaces it atomically (temporary file, fsync, rename).
 class SettingsStore {
