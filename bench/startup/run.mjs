@@ -12,7 +12,8 @@ const runs = Number(process.argv[2] ?? 5);
 const build = join(root, 'build/release');
 const programs = {
   reference: { path: join(build, 'bench/startup_reference'), marker: 'first-script' },
-  // The front end's first command is sent by its first script, at mount.
+  // The page has no marker of its own: its first command, sent once React has mounted, is the
+  // earliest sign the program sees. It comes after the first script, so it overstates pelorin's time.
   pelorin: { path: join(build, 'pelorin'), marker: 'command=has_api_key' },
 };
 
@@ -71,15 +72,25 @@ async function measure(program, env) {
   return { firstScript, pss };
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
 
 const display = await startDisplay();
 const home = makeHome();
 try {
   const env = appEnvironment(home, display.display, { PELORIN_LOG: 'pelorin_lib=debug,info' });
   const results = { reference: [], pelorin: [] };
+  // Each round swaps which program goes first, so neither always meets the colder or the busier machine.
+  const names = Object.keys(programs);
   for (let i = 0; i < runs; i++) {
-    for (const name of Object.keys(programs)) results[name].push(await measure(programs[name], env));
+    for (const name of i % 2 === 0 ? names : [...names].reverse()) {
+      const result = await measure(programs[name], env);
+      results[name].push(result);
+      console.log(`run ${i + 1} ${name}: first script ${result.firstScript.toFixed(0)} ms, PSS ${(result.pss / 1024).toFixed(1)} MiB`);
+    }
   }
   const summary = {};
   for (const [name, list] of Object.entries(results)) {
