@@ -1,20 +1,36 @@
 // Start-up benchmark: pelorin against a bare GTK + WebKit reference, side by side under one Xvfb.
 // Measures the time from exec to the page's first script and the summed PSS of the program and its
 // WebKit processes once the page has loaded; prints the medians and the ratios pelorin/reference.
-// Usage: node bench/startup/run.mjs [runs]   (after scripts/build.sh release)
-import { spawn } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+// Usage: node bench/startup/run.mjs [runs]   (after scripts/build.sh release; builds build/bench-startup)
+import { execFileSync, spawn } from 'node:child_process';
+import { cpSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { appEnvironment, makeHome, root, startDisplay } from '../../tests/window/harness.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const build = join(root, 'build/release');
+
+// The reference reports an inline script at the end of its page. Pelorin's page has none, so the
+// benchmark measures a pelorin built from the same sources whose embedded page differs only by that
+// one inline script, posted to the command bridge and seen in the bridge's debug log.
+function buildMarkedPelorin() {
+  const dir = join(root, 'build/bench-startup');
+  const marked = join(dir, 'marked-ui-dist');
+  rmSync(marked, { recursive: true, force: true });
+  cpSync(join(build, 'ui-dist'), marked, { recursive: true });
+  const index = join(marked, 'index.html');
+  const marker = "<script>window.webkit.messageHandlers.ipc.postMessage('{\"cmd\":\"bench_first_script\",\"args\":{}}');</script>";
+  writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', `${marker}</body>`));
+  execFileSync('cmake', ['-S', root, '-B', dir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
+    `-DPELORIN_UI_DIST=${marked}`, '-DBUILD_TESTING=OFF'], { stdio: 'ignore' });
+  execFileSync('cmake', ['--build', dir, '--target', 'pelorin'], { stdio: 'inherit' });
+  return join(dir, 'pelorin');
+}
+
 const programs = {
   reference: { path: join(build, 'bench/startup_reference'), marker: 'first-script' },
-  // The page has no marker of its own: its first command, sent once React has mounted, is the
-  // earliest sign the program sees. It comes after the first script, so it overstates pelorin's time.
-  pelorin: { path: join(build, 'pelorin'), marker: 'command=has_api_key' },
+  pelorin: { path: buildMarkedPelorin(), marker: 'command=bench_first_script' },
 };
 
 function descendants(pid) {
