@@ -20,4 +20,12 @@ std::string outcome(std::string_view text) {
   return result ? "= " + json::write(*result) : "! " + result.error().message;
 }
 
+// One row of a record table: what it shows, the reader (outcome<T>), the input and the expected outcome.
+struct Case {
+  const char* what;
+  std::string (*read)(std::string_view);
+  std::string text;
+  std::string expected;
+};
+
 }  // namespace pelorin::testing

@@ -9,14 +9,8 @@
 namespace pelorin::riot {
 namespace {
 
+using testing::Case;
 using testing::outcome;
-
-struct Case {
-  const char* what;
-  std::string (*read)(std::string_view);
-  std::string text;
-  std::string expected;
-};
 
 const std::string kAccount = R"({"puuid":"p","gameName":"Name","tagLine":"EUW"})";
 const std::string kSummoner =

@@ -9,14 +9,8 @@
 namespace pelorin::riot {
 namespace {
 
+using testing::Case;
 using testing::outcome;
-
-struct Case {
-  const char* what;
-  std::string (*read)(std::string_view);
-  std::string text;
-  std::string expected;
-};
 
 const std::string kStat = R"({"first":false,"kills":0})";
 const std::string kObjectives = R"({"champion":)" + kStat + R"(,"tower":)" + kStat +
