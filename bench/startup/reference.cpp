@@ -1,20 +1,25 @@
 // The bare reference for the start-up benchmark: one GTK window with a WebKit view that loads a small
-// static page through a custom scheme. Prints "first-script" when the page's first script runs.
+// static page through a custom scheme. The page is the file named by the first argument, or a
+// one-line page without one. Prints "first-script" when the page posts to its "ready" handler.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
-constexpr const char* kPage =
+constexpr const char* kOneLinePage =
     "<!doctype html><html><head><title>reference</title></head><body><div id=root>page</div>"
     "<script>window.webkit.messageHandlers.ready.postMessage('ready');</script></body></html>";
 
+std::string page;
+
 void serve(WebKitURISchemeRequest* request, gpointer) {
-  GInputStream* stream = g_memory_input_stream_new_from_data(kPage, static_cast<gssize>(std::strlen(kPage)), nullptr);
-  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(kPage)), "text/html");
+  GInputStream* stream = g_memory_input_stream_new_from_data(page.data(), static_cast<gssize>(page.size()), nullptr);
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(page.size()), "text/html");
   g_object_unref(stream);
 }
 
@@ -27,6 +32,16 @@ void on_ready(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  if (argc > 1) {
+    std::ifstream file(argv[1], std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "cannot read %s\n", argv[1]);
+      return 2;
+    }
+    page.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } else {
+    page = kOneLinePage;
+  }
   WebKitWebContext* context = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(context, "bench", serve, nullptr, nullptr);
   WebKitUserContentManager* content = webkit_user_content_manager_new();

@@ -1,37 +1,69 @@
 // Start-up benchmark: pelorin against a bare GTK + WebKit reference, side by side under one Xvfb.
 // Measures the time from exec to the page's first script and the summed PSS of the program and its
-// WebKit processes once the page has loaded; prints the medians and the ratios pelorin/reference.
+// WebKit processes once the home page has loaded; prints the medians and the ratios pelorin/reference.
+//
+// Pelorin starts as an installed copy does: a stored Riot key (so it opens at home) and a back-end
+// and Riot API that answer (the loopback fakes). It is compared with two references:
+// - "same page": the reference shows pelorin's home page as pelorin drew it, frozen into static
+//   HTML (styles inlined, scripts removed). What differs is what pelorin adds to a bare web view:
+//   its native side, the command bridge and the front end's scripts. The targets apply here.
+// - "one-line page": the reference shows a single line of text; this also counts the weight of the
+//   home page's content itself.
 // Usage: node bench/startup/run.mjs [runs]   (after scripts/build.sh release; builds build/bench-startup)
 import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { appEnvironment, makeHome, root, startDisplay } from '../../tests/window/harness.mjs';
+import { App, appEnvironment, makeHome, root, startDisplay, startFakes } from '../../tests/window/harness.mjs';
 
-const runs = Number(process.argv[2] ?? 5);
+const runs = Number(process.argv[2] ?? 9);
 const build = join(root, 'build/release');
+const benchDir = join(root, 'build/bench-startup');
+const uiDist = join(build, 'ui-dist');
+const TARGET = 1.15;
 
-// The reference reports an inline script at the end of its page. Pelorin's page has none, so the
-// benchmark measures a pelorin built from the same sources whose embedded page differs only by that
-// one inline script, posted to the command bridge and seen in the bridge's debug log.
+// Both pages end with the same inline script; its message is the "first script" moment.
+const withMarker = (html, script) => html.replace('</body>', `<script>${script}</script></body>`);
+
+// Pelorin's page has no inline script, so the benchmark runs a pelorin built from the same sources
+// whose embedded page differs only by that one script, posted to the command bridge and seen in the
+// bridge's debug log.
 function buildMarkedPelorin() {
-  const dir = join(root, 'build/bench-startup');
-  const marked = join(dir, 'marked-ui-dist');
+  const marked = join(benchDir, 'marked-ui-dist');
   rmSync(marked, { recursive: true, force: true });
-  cpSync(join(build, 'ui-dist'), marked, { recursive: true });
+  cpSync(uiDist, marked, { recursive: true });
   const index = join(marked, 'index.html');
-  const marker = "<script>window.webkit.messageHandlers.ipc.postMessage('{\"cmd\":\"bench_first_script\",\"args\":{}}');</script>";
-  writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', `${marker}</body>`));
-  execFileSync('cmake', ['-S', root, '-B', dir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
+  const marker = "window.webkit.messageHandlers.ipc.postMessage('{\"cmd\":\"bench_first_script\",\"args\":{}}');";
+  writeFileSync(index, withMarker(readFileSync(index, 'utf8'), marker));
+  execFileSync('cmake', ['-S', root, '-B', benchDir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
     `-DPELORIN_UI_DIST=${marked}`, '-DBUILD_TESTING=OFF'], { stdio: 'ignore' });
-  execFileSync('cmake', ['--build', dir, '--target', 'pelorin'], { stdio: 'inherit' });
-  return join(dir, 'pelorin');
+  execFileSync('cmake', ['--build', benchDir, '--target', 'pelorin'], { stdio: 'inherit' });
+  return join(benchDir, 'pelorin');
 }
 
-const programs = {
-  reference: { path: join(build, 'bench/startup_reference'), marker: 'first-script' },
-  pelorin: { path: buildMarkedPelorin(), marker: 'command=bench_first_script' },
-};
+// Pelorin's home page as drawn, with its stylesheets inlined from the build and its scripts removed.
+async function snapshotHomePage(home, display, env) {
+  const app = await App.launch(home, display, env);
+  let html;
+  try {
+    // A driven window starts blank; the program's own window opens its page itself.
+    await app.navigate('pelorin://localhost/');
+    await app.waitForPage('/');
+    await app.settle();
+    html = await app.execute(`
+      const copy = document.documentElement.cloneNode(true);
+      for (const script of copy.querySelectorAll('script')) script.remove();
+      return '<!doctype html>' + copy.outerHTML;`);
+  } finally {
+    await app.quit();
+  }
+  const inlined = html.replace(/<link rel="stylesheet" crossorigin="" href="(\/assets\/[^"]+\.css)">/g,
+    (_, path) => `<style>${readFileSync(join(uiDist, path), 'utf8')}</style>`);
+  if (inlined.includes('href="/assets/')) throw new Error('the home page links an asset the snapshot does not inline');
+  const file = join(benchDir, 'home-snapshot.html');
+  writeFileSync(file, withMarker(inlined, "window.webkit.messageHandlers.ready.postMessage('ready');"));
+  return file;
+}
 
 function descendants(pid) {
   const children = new Map();
@@ -66,7 +98,7 @@ function pssKiB(pids) {
 
 async function measure(program, env) {
   const start = process.hrtime.bigint();
-  const child = spawn(program.path, [], { env, stdio: ['ignore', 'pipe', 'ignore'] });
+  const child = spawn(program.path, program.args, { env, stdio: ['ignore', 'pipe', 'ignore'] });
   let output = '';
   const firstScript = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`${program.path}: no first script within 30 s`)), 30000);
@@ -94,15 +126,27 @@ const median = (values) => {
   return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+mkdirSync(benchDir, { recursive: true });
+const fakes = await startFakes();
 const display = await startDisplay();
 const home = makeHome();
 try {
-  const env = appEnvironment(home, display.display, { PELORIN_LOG: 'pelorin_lib=debug,info' });
-  const results = { reference: [], pelorin: [] };
-  // Each round swaps which program goes first, so neither always meets the colder or the busier machine.
+  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
+  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }),
+    { mode: 0o600 });
+  fakes.writeAppKey(home);
+  const env = appEnvironment(home, display.display, { PELORIN_LOG: 'pelorin_lib=debug,info', ...fakes.env });
+  const reference = join(build, 'bench/startup_reference');
+  const programs = {
+    pelorin: { path: buildMarkedPelorin(), args: [], marker: 'command=bench_first_script' },
+    'same page': { path: reference, args: [await snapshotHomePage(home, display.display, fakes.env)], marker: 'first-script' },
+    'one-line page': { path: reference, args: [], marker: 'first-script' },
+  };
+  const results = Object.fromEntries(Object.keys(programs).map((name) => [name, []]));
+  // Each round turns the running order, so no program always meets the colder or the busier machine.
   const names = Object.keys(programs);
   for (let i = 0; i < runs; i++) {
-    for (const name of i % 2 === 0 ? names : [...names].reverse()) {
+    for (const name of [...names.slice(i % names.length), ...names.slice(0, i % names.length)]) {
       const result = await measure(programs[name], env);
       results[name].push(result);
       console.log(`run ${i + 1} ${name}: first script ${result.firstScript.toFixed(0)} ms, PSS ${(result.pss / 1024).toFixed(1)} MiB`);
@@ -113,11 +157,13 @@ try {
     summary[name] = { firstScript: median(list.map((r) => r.firstScript)), pss: median(list.map((r) => r.pss)) };
     console.log(`${name}: first script ${summary[name].firstScript.toFixed(0)} ms, PSS ${(summary[name].pss / 1024).toFixed(1)} MiB (median of ${runs})`);
   }
-  const timeRatio = summary.pelorin.firstScript / summary.reference.firstScript;
-  const memoryRatio = summary.pelorin.pss / summary.reference.pss;
-  console.log(`ratio first script: ${timeRatio.toFixed(3)} (target <= 1.15)`);
-  console.log(`ratio PSS: ${memoryRatio.toFixed(3)} (target <= 1.15)`);
+  for (const name of ['same page', 'one-line page']) {
+    const target = name === 'same page' ? ` (target <= ${TARGET})` : '';
+    console.log(`pelorin / reference with the ${name}: first script ${(summary.pelorin.firstScript / summary[name].firstScript).toFixed(3)}, ` +
+      `PSS ${(summary.pelorin.pss / summary[name].pss).toFixed(3)}${target}`);
+  }
 } finally {
   display.stop();
   home.remove();
+  fakes.stop();
 }
