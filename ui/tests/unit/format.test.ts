@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { uniqueKeys } from '../../lib/keys';
 import { matchPath } from '../../lib/links';
 import { formatFixed, formatFrench, formatPercent, formatRounded, formatUserLocale } from '../../lib/numbers';
 import { divisionDigit, rankTooltip, tierAbbreviation, tierColourClass } from '../../lib/rank';
@@ -205,5 +206,14 @@ describe('matchPath', () => {
     ['a/b?c#d', 'x&y=z', '/m/a%2Fb%3Fc%23d?root=x%26y%3Dz'],
   ])('%s from %s → %s', (id, root, path) => {
     expect(matchPath(id, root)).toBe(path);
+  });
+});
+
+describe('uniqueKeys', () => {
+  it('gives distinct keys when ids repeat, whatever the ids contain', () => {
+    const keys = uniqueKeys(['EUW1_3', 'EUW1_1', 'EUW1_3', '1:EUW1_3', 'EUW1_3']);
+    expect(new Set(keys).size).toBe(5);
+    // A list without repeats keeps one key per id, so rows keep their identity across reloads.
+    expect(uniqueKeys(['b', 'a'])).toEqual(uniqueKeys(['a', 'b']).reverse());
   });
 });
