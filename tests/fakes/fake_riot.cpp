@@ -380,6 +380,7 @@ void FakeRiot::State::answer(const std::vector<std::string>& s, const std::strin
     rewrite_strings(body, rewrites_for(json::array({body["participants"][0]["puuid"]}), player_index));
     body["participants"][0]["riotId"] = player->game_name + "#" + player->tag_line;
     body["gameId"] = 6900000000LL + static_cast<std::int64_t>(player_index);
+    if (options.live_start_ms) body["gameStartTime"] = *options.live_start_ms;
     return reply(body);
   }
   not_found();

@@ -55,6 +55,8 @@ struct FakeRiotOptions {
   int matches_per_player = 6;
   // Start of each player's newest game (2026-01-01T00:00:00Z); the others lie one day apart before it.
   std::int64_t newest_start_ms = 1767225600000;
+  // Start of every live game; unset, the sample's own (a game of 2024).
+  std::optional<std::int64_t> live_start_ms = std::nullopt;
   std::uint16_t port = 0;  // 0: any free port
 };
 

@@ -226,11 +226,12 @@ export class App {
     return this.executeAsync('return await window.webkit.messageHandlers.ipc.postMessage(args[0]);', [text]);
   }
 
-  /** Waits until the page at `path` has drawn its frame. */
+  /** Waits until the page at `path` has drawn its frame and its own content (pages other than home
+   * arrive with their code on the first visit). */
   async waitForPage(path) {
     await waitFor(`the page at ${path}`, async () => {
       const state = await this.execute(
-        'return { path: location.pathname, drawn: !!document.querySelector("#root header, #root main, #root h1") };',
+        'return { path: location.pathname, drawn: !!document.querySelector("#root main > *") };',
       );
       return state.path === path && state.drawn;
     });
@@ -297,8 +298,10 @@ export async function startFakes() {
   const appKey = 'abcdef0123456789'.repeat(4);
   // Games of the last days, so a crawl of the current season finds them.
   const newest = String(Date.now() - 3600000);
-  const riot = await startFake('fake_riot_server', ['--port', '0', '--key', riotKey, '--newest-ms', newest],
-    /listening on (\S+)/);
+  // Live games began ten minutes ago, as a game in progress would.
+  const liveStart = String(Date.now() - 600000);
+  const riot = await startFake('fake_riot_server',
+    ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart], /listening on (\S+)/);
   const backend = await startFake('fake_backend_server', ['0', appKey], /listening (\d+)/);
   return {
     riotKey,

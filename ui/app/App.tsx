@@ -1,9 +1,22 @@
-import { useEffect, useState } from 'react';
+import { lazy, Suspense, useEffect, useState, type ComponentType, type LazyExoticComponent } from 'react';
 import { Route, Routes, useLocation, useNavigate } from 'react-router';
 import { nativeApi } from '../api/nativeApi';
 import { HomePage } from '../pages/home/HomePage';
-import { SettingsPage } from '../pages/setup/SettingsPage';
 import { AppLayout } from './AppLayout';
+
+// Start-up evaluates only the frame and the home page, where the window opens; every other page's
+// code is fetched the first time its route is visited.
+const SettingsPage = lazy(() => import('../pages/setup/SettingsPage').then((m) => ({ default: m.SettingsPage })));
+const ProfilePage = lazy(() => import('../pages/player/ProfilePage').then((m) => ({ default: m.ProfilePage })));
+
+// The header stays drawn while a page's code arrives.
+function page(Page: LazyExoticComponent<ComponentType>) {
+  return (
+    <Suspense fallback={null}>
+      <Page />
+    </Suspense>
+  );
+}
 
 export function App() {
   const [ready, setReady] = useState(false);
@@ -41,8 +54,8 @@ export function App() {
     <Routes>
       <Route element={<AppLayout />}>
         <Route index element={<HomePage />} />
-        <Route path="/setup" element={<SettingsPage />} />
-        <Route path="/p/:gameName/:tagLine" />
+        <Route path="/setup" element={page(SettingsPage)} />
+        <Route path="/p/:gameName/:tagLine" element={page(ProfilePage)} />
         <Route path="/p/:gameName/:tagLine/coplayers" />
         <Route path="/p/:gameName/:tagLine/champions" />
         <Route path="/p/:gameName/:tagLine/lp-gains" />

@@ -1,54 +1,19 @@
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import type { BrowserContext } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { recentTargets, rateLimit, seasons } from './fixtures/data';
-import { SHOTS, fail, launch, ok, openPage, serveDist, type Fixtures, type TestPage } from './harness';
+import { SHOTS, browserSuite, fail, ok } from './harness';
 
-let origin: string;
-let context: BrowserContext;
-let stop: () => Promise<void>;
-let open: TestPage[] = [];
-
-beforeAll(async () => {
-  const server = await serveDist();
-  const browser = await launch();
-  origin = server.origin;
-  context = browser.context;
-  stop = async () => {
-    await browser.close();
-    await server.close();
-  };
-  mkdirSync(SHOTS, { recursive: true });
-});
-
-afterAll(async () => {
-  await stop?.();
-});
-
-afterEach(async () => {
-  for (const t of open) {
-    // Nothing may leave for a host the tests do not answer.
-    expect(t.strays).toEqual([]);
-    expect(t.errors).toEqual([]);
-    await t.page.close();
-  }
-  open = [];
-});
-
-const base: Fixtures = {
+const suite = browserSuite({
   has_api_key: ok(true),
   get_rate_limit_status: ok(rateLimit),
   get_seasons: ok(seasons),
   get_recent_targets: ok(recentTargets),
-};
-
-async function start(path: string, fixtures: Fixtures = {}) {
-  const t = await openPage(context, origin, { ...base, ...fixtures });
-  open.push(t);
-  await t.page.goto(origin + path);
-  return t;
-}
+});
+const start = suite.start;
+let origin = '';
+beforeEach(() => {
+  origin = suite.origin();
+});
 
 describe('start-up', () => {
   it('sends a first start without a key to /setup; a saved key returns home for good', async () => {

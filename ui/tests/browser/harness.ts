@@ -1,9 +1,10 @@
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, expect } from 'vitest';
 
 const here = import.meta.dirname;
 const DIST = resolve(here, '../../dist');
@@ -64,8 +65,18 @@ export async function launch(): Promise<{ context: BrowserContext; close: () => 
   };
 }
 
-/** What the stand-in answers per command: an envelope, or "hold" to answer from the test. */
-export type Fixtures = Record<string, { ok: true; value: unknown } | { ok: false; error: string } | 'hold'>;
+export type Envelope = { ok: true; value: unknown } | { ok: false; error: string };
+export type Answer = Envelope | 'hold';
+/** An answer for the calls whose arguments hold every key of `args` with that value. */
+export interface Rule {
+  args: Record<string, unknown>;
+  answer: Answer;
+}
+/**
+ * What the stand-in answers per command: an envelope, "hold" to answer from the test, or rules
+ * tried in order (a call that no rule takes gets the "no fixture" error).
+ */
+export type Fixtures = Record<string, Answer | Rule[]>;
 
 export interface Call {
   cmd: string;
@@ -76,25 +87,33 @@ declare global {
   interface Window {
     __standin: {
       calls: Call[];
-      release: (cmd: string, envelope: unknown) => boolean;
-      pending: (cmd: string) => number;
+      fixtures: Fixtures;
+      release: (cmd: string, envelope: unknown, args?: Record<string, unknown>) => boolean;
+      pending: (cmd: string, args?: Record<string, unknown>) => number;
     };
   }
 }
 
-// Runs in the page before the bundle: the native side's wire form, recorded.
+// Runs in the page before the bundle: the native side's wire form, recorded. Self-contained, since
+// it is sent to the page as text.
 function installStandIn(fixtures: Fixtures) {
   const calls: Call[] = [];
-  const held = new Map<string, ((text: string) => void)[]>();
+  const held: { call: Call; answer: (text: string) => void }[] = [];
+  const matches = (args: Record<string, unknown>, wanted: Record<string, unknown> = {}) =>
+    Object.entries(wanted).every(([key, value]) => JSON.stringify(args[key]) === JSON.stringify(value));
+  const heldFor = (cmd: string, args?: Record<string, unknown>) =>
+    held.filter((h) => h.call.cmd === cmd && matches(h.call.args, args));
   window.__standin = {
     calls,
-    release(cmd, envelope) {
-      const next = held.get(cmd)?.shift();
+    fixtures,
+    release(cmd, envelope, args) {
+      const next = heldFor(cmd, args)[0];
       if (!next) return false;
-      next(JSON.stringify(envelope));
+      held.splice(held.indexOf(next), 1);
+      next.answer(JSON.stringify(envelope));
       return true;
     },
-    pending: (cmd) => held.get(cmd)?.length ?? 0,
+    pending: (cmd, args) => heldFor(cmd, args).length,
   };
   window.webkit = {
     messageHandlers: {
@@ -102,14 +121,9 @@ function installStandIn(fixtures: Fixtures) {
         postMessage(text: string) {
           const call = JSON.parse(text) as Call;
           calls.push(call);
-          const answer = fixtures[call.cmd];
-          if (answer === 'hold') {
-            return new Promise<string>((ok) => {
-              const queue = held.get(call.cmd) ?? [];
-              queue.push(ok);
-              held.set(call.cmd, queue);
-            });
-          }
+          const entry = window.__standin.fixtures[call.cmd];
+          const answer = Array.isArray(entry) ? entry.find((rule) => matches(call.args, rule.args))?.answer : entry;
+          if (answer === 'hold') return new Promise<string>((ok) => held.push({ call, answer: ok }));
           const envelope = answer ?? { ok: false, error: `no fixture for ${call.cmd}` };
           return Promise.resolve(JSON.stringify(envelope));
         },
@@ -126,7 +140,10 @@ export interface TestPage {
   errors: string[];
   calls: () => Promise<Call[]>;
   commands: (cmd: string) => Promise<Record<string, unknown>[]>;
-  release: (cmd: string, envelope: unknown) => Promise<void>;
+  /** Answers the first held call of `cmd` (whose arguments hold `args`, when given). */
+  release: (cmd: string, envelope: unknown, args?: Record<string, unknown>) => Promise<void>;
+  /** Replaces what the stand-in answers to `cmd` from now on. */
+  answer: (cmd: string, fixture: Answer | Rule[]) => Promise<void>;
   emit: (eventName: string, payload: unknown) => Promise<void>;
 }
 
@@ -173,10 +190,14 @@ export async function openPage(context: BrowserContext, origin: string, fixtures
     calls: () => page.evaluate(() => window.__standin.calls),
     commands: async (cmd) =>
       (await page.evaluate(() => window.__standin.calls)).filter((c) => c.cmd === cmd).map((c) => c.args),
-    release: async (cmd, envelope) => {
-      await page.waitForFunction((c) => window.__standin.pending(c) > 0, cmd);
-      await page.evaluate(([c, e]) => window.__standin.release(c as string, e), [cmd, envelope] as const);
+    release: async (cmd, envelope, args) => {
+      await page.waitForFunction(([c, a]) => window.__standin.pending(c, a) > 0, [cmd, args] as const);
+      await page.evaluate(([c, e, a]) => window.__standin.release(c, e, a), [cmd, envelope, args] as const);
     },
+    answer: (cmd, fixture) =>
+      page.evaluate(([c, f]) => {
+        window.__standin.fixtures[c] = f;
+      }, [cmd, fixture] as const),
     emit: (eventName, payload) =>
       page.evaluate(([n, p]) => window.__pelorinEmit?.(n as string, p), [eventName, payload] as const),
   };
@@ -184,3 +205,51 @@ export async function openPage(context: BrowserContext, origin: string, fixtures
 
 export const ok = (value: unknown) => ({ ok: true as const, value });
 export const fail = (error: string) => ({ ok: false as const, error });
+
+/**
+ * One browser and one server for a test file. `start` opens a page at a path with the base
+ * fixtures and the test's own; after each test, a page that reached an unanswered host or logged
+ * an error it did not take out of `errors` fails the test.
+ */
+export function browserSuite(base: Fixtures) {
+  let origin = '';
+  let context: BrowserContext;
+  let stop: (() => Promise<void>) | undefined;
+  let open: TestPage[] = [];
+
+  beforeAll(async () => {
+    const server = await serveDist();
+    const browser = await launch();
+    origin = server.origin;
+    context = browser.context;
+    stop = async () => {
+      await browser.close();
+      await server.close();
+    };
+    mkdirSync(SHOTS, { recursive: true });
+  });
+
+  afterAll(async () => {
+    await stop?.();
+  });
+
+  afterEach(async () => {
+    for (const t of open) {
+      expect(t.strays).toEqual([]);
+      expect(t.errors).toEqual([]);
+      await t.page.close();
+    }
+    open = [];
+  });
+
+  return {
+    origin: () => origin,
+    async start(path: string, fixtures: Fixtures = {}, beforeLoad?: (page: Page) => Promise<void>) {
+      const t = await openPage(context, origin, { ...base, ...fixtures });
+      open.push(t);
+      await beforeLoad?.(t.page);
+      await t.page.goto(origin + path);
+      return t;
+    },
+  };
+}

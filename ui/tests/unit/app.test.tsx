@@ -37,7 +37,8 @@ describe('start-up', () => {
     expect(screen.queryByText('SOLVANE')).toBeNull();
     await act(async () => answer.resolve(false));
     expect(where()).toBe('/setup');
-    expect(screen.getByText('SETTINGS · API ACCESS')).toBeInTheDocument();
+    // The settings page's code arrives on its first visit.
+    expect(await screen.findByText('SETTINGS · API ACCESS')).toBeInTheDocument();
   });
 
   it.each([

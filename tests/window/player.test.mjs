@@ -1,0 +1,90 @@
+// The player page in the real window: a crawl from the home page against the loopback fakes opens
+// the page, which draws what the fake back-end holds for that player.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { App, makeHome, resultsDir, startDisplay, startFakes, waitFor } from './harness.mjs';
+
+let display;
+let fakes;
+let home;
+let app;
+
+before(async () => {
+  display = await startDisplay();
+  fakes = await startFakes();
+  mkdirSync(resultsDir, { recursive: true });
+  home = makeHome();
+  fakes.writeAppKey(home);
+  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
+  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
+    mode: 0o600,
+  });
+  app = await App.launch(home, display.display, fakes.env);
+  await app.navigate('pelorin://localhost/');
+  await app.waitForPage('/');
+});
+
+after(async () => {
+  await app?.quit();
+  display?.stop();
+  fakes?.stop();
+  home?.remove();
+});
+
+const pageText = (selector) =>
+  app.execute('const e = document.querySelector(arguments[0]); return e ? e.innerText.trim() : null;', [selector]);
+
+test('the drop-downs wear the theme, not the toolkit', async () => {
+  const look = await app.execute(`
+    const style = getComputedStyle(document.querySelector('main select'));
+    return { appearance: style.appearance || style.webkitAppearance, image: style.backgroundImage,
+             radius: style.borderTopLeftRadius, background: style.backgroundColor };`);
+  assert.equal(look.appearance, 'none');
+  assert.match(look.image, /^url\("data:image\/svg\+xml/);
+  assert.equal(look.radius, '0px');
+  assert.equal(look.background, 'rgb(24, 27, 36)');
+  await app.screenshot(join(resultsDir, 'window-home-season.png'));
+});
+
+test('a crawl from the home page opens the player page with what the back-end holds', async () => {
+  // The current season is chosen by default once the list has arrived.
+  await waitFor('the season list', () => app.execute("return document.querySelector('main select').value === '2026';"));
+  await app.type(await app.find('main input[placeholder="Nom"]'), 'Ab Cd');
+  await app.type(await app.find('main input[placeholder="TAG"]'), 'euw');
+  await app.click(await app.find('main form button[type="submit"]'));
+
+  await waitFor(
+    'the player page',
+    async () => (await app.execute('return location.pathname + location.search;')) === '/p/Ab%20Cd/EUW?season=2026',
+    60000,
+  );
+  await waitFor('the history rows', () => app.execute('return document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\').length === 2;'));
+
+  assert.equal(await pageText('h1'), 'AB CD#EUW');
+  assert.equal(await pageText('nav a[aria-current="page"]'), 'OVERVIEW');
+  assert.match(await pageText('.eyebrow-cyan'), /^SEASON 2026 · EUW1 · INDEXED LIVE$/);
+  assert.equal(await pageText('[data-rank="RANKED_SOLO_5x5"]'), 'SOLO/DUO\nGOLD II\n41 LP · 53% WR (20W 18L)');
+  assert.match(await pageText('[data-rank="RANKED_FLEX_SR"]'), /UNRANKED/);
+  assert.match(await pageText('[data-section="01"]'), /2 GAMES INDEXED/);
+  assert.equal(await pageText('[data-tile="KDA AVG"]'), 'KDA AVG\n8.00');
+  assert.equal(await pageText('[data-role="MIDDLE"] .eyebrow-cyan'), 'MID');
+  assert.match(await pageText('[data-champion="Ahri"]'), /AHRI/);
+  const rows = await app.execute(
+    'return [...document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\')].map((a) => [a.getAttribute("href"), a.innerText]);',
+  );
+  assert.match(rows[0][0], /^\/m\/EUW1_7000000000\?root=Fk1000000000-pelorin_fake/);
+  assert.match(rows[0][1], /VICTORY[\s\S]*Solo\/Duo[\s\S]*30:00[\s\S]*7\s*\/\s*2\s*\/\s*9/);
+  // The fake Riot has this player in a game: the banner lists both teams.
+  await waitFor('the live banner', () => app.execute('return !!document.querySelector(\'[data-testid="live-banner"]\');'));
+  const banner = await pageText('[data-testid="live-banner"]');
+  assert.match(banner, /^EN PARTIE\nSolo\/Duo · #\d+\n(\d+):\d\d\nÉQUIPE BLEUE\n[\s\S]+\nÉQUIPE ROUGE\n/);
+  // Started ten minutes before the fakes, a few moments ago.
+  const minutes = Number(banner.match(/\n(\d+):\d\d\n/)[1]);
+  assert.ok(minutes >= 10 && minutes < 20, banner);
+  await app.screenshot(join(resultsDir, 'window-player.png'));
+  // The toolbar's SAISON drop-down and the sections, to set beside the Chromium screenshot.
+  await app.execute('document.querySelector(\'[data-section="01"]\').scrollIntoView({ block: "center" });');
+  await app.screenshot(join(resultsDir, 'window-player-sections.png'));
+});

@@ -1,0 +1,288 @@
+import { useEffect, useState } from 'react';
+import { Link, useLocation, useNavigate, useParams } from 'react-router';
+import { clearCrawlProgress } from '../../api/crawlProgress';
+import { nativeApi } from '../../api/nativeApi';
+import type { PlayerProfile } from '../../api/types';
+import { useSequenceGuard, type Ticket } from '../../api/useSequenceGuard';
+import { CrawlProgressBox } from '../../components/CrawlProgressBox';
+import { ProfileNav } from '../../components/ProfileNav';
+import { SeasonSelect } from '../../components/SeasonSelect';
+import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
+import { profilePath, profilePathWithSeason, searchWithout } from '../../lib/playerLinks';
+import { LiveBanner } from './LiveBanner';
+import { OverviewSections, type SectionData } from './OverviewSections';
+import { ProfileHeader } from './ProfileHeader';
+
+const HISTORY_LIMIT = 20;
+const CHAMPIONS_LIMIT = 15;
+
+export const MERGE_PROMPT =
+  'Fusionner ce profil DANS un autre compte (saisir pseudo#tag du compte CIBLE / courant)';
+const MERGE_TOOLTIP =
+  'Cas particulier : si le compte a été renommé ET que Riot a aussi changé le puuid (rare), saisir le pseudo actuel pour fusionner. Le bouton REFRESH gère déjà les cas standards automatiquement.';
+
+/** A profile with the address (gameName, tagLine) whose load brought it. */
+interface HeldProfile {
+  profile: PlayerProfile;
+  gameName: string;
+  tagLine: string;
+}
+
+export function ProfilePage() {
+  const params = useParams();
+  const gameName = params.gameName ?? '';
+  const tagLine = params.tagLine ?? '';
+  const { search } = useLocation();
+  const navigate = useNavigate();
+  const { seasonCode, setSeasonCode, selectorValue } = useSeasonParam();
+  const seasons = useSeasons();
+  const queryPuuid = new URLSearchParams(search).get('puuid');
+  const riotId = `${gameName}#${tagLine}`;
+
+  const [held, setHeld] = useState<HeldProfile | null>(null);
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState<string | null>(null);
+  const [refreshing, setRefreshing] = useState(false);
+  const [sections, setSections] = useState<SectionData | null>(null);
+  const [sectionsLoading, setSectionsLoading] = useState(false);
+  const [merging, setMerging] = useState(false);
+  const [notice, setNotice] = useState<string | null>(null);
+
+  const profile = held?.profile ?? null;
+  const puuid = profile?.puuid ?? null;
+  // Loads and actions belong to the player and season of the address; sections to the profile shown.
+  const addressGuard = useSequenceGuard(gameName, tagLine, seasonCode);
+  const sectionGuard = useSequenceGuard(puuid, seasonCode);
+  // The merge and the refresh's recovery act on the player the address names, never on a profile
+  // still drawn from the previous address while the new one loads.
+  const addressProfile = held !== null && held.gameName === gameName && held.tagLine === tagLine ? held.profile : null;
+
+  const seasonLabel = seasons.find((s) => s.code === seasonCode)?.label ?? 'TOUTES SAISONS';
+  const renamedAddress = (name: string, tag: string) => profilePath(name, tag) + searchWithout(search, 'puuid');
+
+  async function loadProfile(): Promise<void> {
+    if (!gameName || !tagLine) return;
+    const ticket = addressGuard.begin('profile');
+    setLoading(true);
+    setError(null);
+    try {
+      const answer = await nativeApi.getProfileByRiotId(riotId, seasonCode);
+      if (ticket.current()) setHeld({ profile: answer, gameName, tagLine });
+    } catch (err) {
+      if (!ticket.current()) return;
+      if (queryPuuid) {
+        try {
+          const [name, tag] = await nativeApi.refreshPlayerIdentity(queryPuuid);
+          if (!ticket.current()) return;
+          if (name !== gameName || tag !== tagLine) {
+            // The new address starts its own load, which owns the loading flag from here.
+            navigate(renamedAddress(name, tag), { replace: true });
+            return;
+          }
+        } catch (recovery) {
+          console.error('refresh identity failed', recovery);
+          if (!ticket.current()) return;
+        }
+      }
+      setError(String(err));
+    }
+    if (ticket.current()) setLoading(false);
+  }
+
+  useEffect(() => {
+    void loadProfile();
+    // The load follows the address's player and season; the rest is read as it is then.
+  }, [gameName, tagLine, seasonCode]);
+
+  useEffect(() => {
+    if (puuid === null) return;
+    const ticket = sectionGuard.begin('sections');
+    setSectionsLoading(true);
+    Promise.all([
+      nativeApi.getMatchHistory(puuid, seasonCode, HISTORY_LIMIT),
+      nativeApi.getRoleStats(puuid, seasonCode),
+      nativeApi.getChampionStats(puuid, seasonCode, CHAMPIONS_LIMIT),
+      nativeApi.getPerformanceStats(puuid, seasonCode),
+      nativeApi.getActivityTimeline(puuid, seasonCode),
+    ])
+      .then(
+        ([history, roles, champions, performance, activity]) => {
+          if (ticket.current()) setSections({ history, roles, champions, performance, activity });
+        },
+        (err: unknown) => {
+          // The sections keep what they showed.
+          if (ticket.current()) console.error('extras failed', err);
+        },
+      )
+      .finally(() => {
+        if (ticket.current()) setSectionsLoading(false);
+      });
+  }, [puuid, seasonCode, sectionGuard]);
+
+  async function refresh(): Promise<void> {
+    if (!gameName || !tagLine) return;
+    const ticket = addressGuard.begin('refresh');
+    const knownPuuid = addressProfile?.puuid ?? queryPuuid;
+    setRefreshing(true);
+    setError(null);
+    setNotice(null);
+    try {
+      let summary = '';
+      try {
+        const [merged, rerouted] = await nativeApi.consolidateRiotId(riotId);
+        if (merged > 0) summary = `${merged} puuid(s) périmé(s) fusionné(s), ${rerouted} matches reroutés. `;
+      } catch (err) {
+        console.warn('consolidation skipped', err);
+      }
+      if (!ticket.current()) return;
+      try {
+        await nativeApi.crawlPlayer(riotId, seasonCode);
+      } catch (crawlError) {
+        // A failed crawl sends no "done": its progress would stay on screen.
+        clearCrawlProgress();
+        if (!ticket.current()) return;
+        if (knownPuuid && (await crawlRenamed(knownPuuid, ticket))) return;
+        if (ticket.current()) setError(String(crawlError));
+        return;
+      }
+      if (!ticket.current()) return;
+      await loadProfile();
+      if (ticket.current() && summary !== '') setNotice(`${summary}Refresh terminé.`);
+    } finally {
+      setRefreshing(false);
+    }
+  }
+
+  /** After a failed crawl: whether the account was renamed, crawled and opened under its new name. */
+  async function crawlRenamed(knownPuuid: string, ticket: Ticket): Promise<boolean> {
+    try {
+      const [name, tag] = await nativeApi.refreshPlayerIdentity(knownPuuid);
+      if (!ticket.current()) return true;
+      if (name === gameName && tag === tagLine) return false;
+      await nativeApi.crawlPlayer(`${name}#${tag}`, seasonCode).catch((err: unknown) => {
+        clearCrawlProgress();
+        throw err;
+      });
+      if (ticket.current()) navigate(renamedAddress(name, tag), { replace: true });
+      return true;
+    } catch (err) {
+      console.error('refresh + retry crawl failed', err);
+      return false;
+    }
+  }
+
+  async function merge(): Promise<void> {
+    const from = addressProfile;
+    if (from === null) return;
+    const answer = window.prompt(MERGE_PROMPT);
+    if (!answer || !answer.includes('#')) return;
+    const ticket = addressGuard.begin('merge');
+    setMerging(true);
+    setNotice(null);
+    try {
+      const target = await nativeApi.getProfileByRiotId(answer.trim(), null);
+      if (!ticket.current()) return;
+      if (target.puuid === from.puuid) {
+        setNotice('Les deux profils ont déjà le même puuid — rien à fusionner.');
+        return;
+      }
+      const rerouted = await nativeApi.mergePlayerInto(from.puuid, target.puuid);
+      if (!ticket.current()) return;
+      setNotice(`${rerouted} matches reroutés vers ${target.gameName}#${target.tagLine}.`);
+      navigate(profilePath(target.gameName, target.tagLine), { replace: true });
+    } catch (err) {
+      if (ticket.current()) setNotice(`Erreur fusion : ${String(err)}`);
+    } finally {
+      setMerging(false);
+    }
+  }
+
+  if (loading && profile === null) {
+    return (
+      <div className="max-w-[1280px] mx-auto px-8 py-16 display text-[36px] text-dim animate-pulse">LOADING ····</div>
+    );
+  }
+
+  if (error !== null || profile === null) {
+    return (
+      <div className="max-w-[1280px] mx-auto px-8 py-16">
+        <div className="display text-[36px] text-magenta">{error !== null ? 'ERROR.' : 'NOT FOUND.'}</div>
+        {error !== null && <div className="mono text-sm text-dim mt-3">{error}</div>}
+        <button
+          type="button"
+          onClick={() => void refresh()}
+          disabled={refreshing}
+          className="mt-6 win-bg px-6 py-3 display text-lg cursor-pointer disabled:opacity-50 disabled:cursor-not-allowed"
+        >
+          {refreshing ? 'CRAWLING…' : '▶ START CRAWL'}
+        </button>
+      </div>
+    );
+  }
+
+  const partial = profile.lastCrawledAt === null;
+  const toolButton =
+    'px-4 py-2 text-xs font-bold tracking-[0.1em] border border-line-strong hover:border-cyan disabled:opacity-50 disabled:cursor-not-allowed';
+
+  return (
+    <>
+      <ProfileNav gameName={profile.gameName} tagLine={profile.tagLine} />
+      <div className="max-w-[1280px] mx-auto px-8 pt-6">
+        <CrawlProgressBox puuid={profile.puuid} />
+        {partial ? (
+          <div className="mt-4 border border-cyan px-5 py-4" data-testid="partial">
+            <div className="eyebrow-cyan">PROFIL PARTIEL</div>
+            <div className="text-sm text-dim mt-1">
+              Ce joueur n'a pas encore été crawlé. Les stats viennent uniquement des matchs joués avec ton compte
+              racine.
+            </div>
+          </div>
+        ) : (
+          <LiveBanner puuid={profile.puuid} />
+        )}
+        <ProfileHeader
+          profile={profile}
+          streak={sections?.activity.currentStreak ?? null}
+          seasonLabel={seasonLabel}
+        />
+
+        <div className="flex items-center gap-3 mt-6 py-3 border-y border-line">
+          <span className="eyebrow">SAISON</span>
+          <SeasonSelect
+            value={selectorValue}
+            onChange={(value) => setSeasonCode(value === ALL_SEASONS ? null : value)}
+            currentMark=" · LIVE"
+          />
+          <span className="flex-1" />
+          <button type="button" onClick={() => void refresh()} disabled={refreshing} className={`${toolButton} text-cyan`}>
+            {refreshing ? 'CRAWL…' : partial ? '▶ CRAWL FULL' : '↻ REFRESH'}
+          </button>
+          <button
+            type="button"
+            onClick={() => void merge()}
+            disabled={merging}
+            title={MERGE_TOOLTIP}
+            className={`${toolButton} text-dim`}
+          >
+            {merging ? 'FUSION…' : '↗ FUSIONNER'}
+          </button>
+          <Link
+            to={profilePathWithSeason(profile.gameName, profile.tagLine, '/coplayers', selectorValue)}
+            className="eyebrow-cyan hover:underline"
+          >
+            CO-JOUEURS →
+          </Link>
+        </div>
+
+        {notice !== null && (
+          <div className={`mono text-sm mt-3 ${notice.startsWith('Erreur') ? 'text-magenta' : 'text-cyan'}`} role="status">
+            {notice}
+          </div>
+        )}
+
+        <OverviewSections profile={profile} sections={sections} sectionsLoading={sectionsLoading} season={selectorValue} />
+        <div className="h-12" />
+      </div>
+    </>
+  );
+}
