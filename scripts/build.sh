@@ -8,5 +8,5 @@ case "$kind" in
   asan) type=Asan ;;
   *) echo "usage: scripts/build.sh [release|asan]" >&2; exit 2 ;;
 esac
-cmake -S . -B "build/$kind" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+cmake -S . -B "build/$kind" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DPELORIN_WERROR=ON >/dev/null
 cmake --build "build/$kind"

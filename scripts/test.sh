@@ -21,6 +21,17 @@ step() { # name, command...
 }
 
 step setup scripts/setup.sh || exit 1
+
+# Every program the builds and lanes start. One missing here would otherwise surface as a lane
+# failing halfway with ENOENT; stop before building and name it.
+missing=()
+for program in cmake ninja ctest node npm npx Xvfb /usr/bin/WebKitWebDriver /usr/bin/chromium import; do
+  command -v "$program" >/dev/null 2>&1 || missing+=("$program")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "=== missing programs: ${missing[*]} (scripts/setup.sh must install them)" >&2
+  exit 1
+fi
 step "build release" scripts/build.sh release
 step "build asan" scripts/build.sh asan
 
