@@ -158,6 +158,29 @@ describe('first start, the key and a crawl', () => {
     }
   });
 
+  test('without a usable data folder the program runs without a key and saving reports the store error', async () => {
+    const home = newHome();
+    // The data folder would have to be made inside a regular file.
+    writeFileSync(join(home.dir, 'plain-file'), 'x');
+    const app = await App.launch(home, display.display, { ...fakes.env, XDG_DATA_HOME: join(home.dir, 'plain-file') });
+    try {
+      await app.navigate(APP);
+      await app.waitForPage('/setup');
+      await app.type(await waitFor('the key field', () => app.find('input[type="password"]')), fakes.riotKey);
+      await app.click(await app.find('form:has(input[type="password"]) button[type="submit"]'));
+      const shown = await waitFor('the store error', () =>
+        app.execute('return [...document.querySelectorAll("form div")].map((d) => d.textContent).find((t) => t.startsWith("Store error: ")) ?? null;'));
+      assert.match(shown, /^Store error: cannot create the data directory /);
+      assert.equal(await app.execute('return location.pathname;'), '/setup');
+      const warnings = app.logText().split('\n').filter((line) => line.includes('failed to load API key from store'));
+      assert.equal(warnings.length, 1, app.logText());
+      assert.match(warnings[0], /WARN pelorin_lib: failed to load API key from store error=Store error: /);
+      assert.ok(!app.logText().includes(fakes.riotKey), 'the Riot key is in the log');
+    } finally {
+      await app.quit();
+    }
+  });
+
   test('a crawl reports its progress to the page in order, and no key reaches the debug log', async () => {
     const home = newHome({ riotKey: fakes.riotKey });
     const app = await App.launch(home, display.display, { ...fakes.env, PELORIN_LOG: 'debug' });
