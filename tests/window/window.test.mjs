@@ -81,10 +81,12 @@ describe('the window with a stored key', () => {
 
 
   test('deep routes are answered with the page document, typed both ways', async () => {
-    const answer = await app.executeAsync(`
-      const response = await fetch('/p/Le%20Joueur/EUW1');
-      return { type: response.headers.get('content-type'), root: (await response.text()).includes('id="root"') };`);
-    assert.deepEqual(answer, { type: 'text/html', root: true });
+    for (const route of ['/p/Le%20Joueur/EUW1', '/p/Le%20Joueur/EUW1.json', '/p/Joueur/EUW1.png']) {
+      const answer = await app.executeAsync(`
+        const response = await fetch('${route}');
+        return { type: response.headers.get('content-type'), root: (await response.text()).includes('id="root"') };`);
+      assert.deepEqual(answer, { type: 'text/html', root: true }, route);
+    }
     const script = await app.executeAsync(`
       const src = document.querySelector('script[type=module]').getAttribute('src');
       const response = await fetch(src);
