@@ -5,12 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates openssl
+  build-essential clang-14 cmake ninja-build pkg-config git ca-certificates openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libssl-dev
   libbrotli-dev brotli libcpp-httplib-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  xvfb xauth dbus-x11 fonts-dejavu-core chromium locales
+  xvfb xauth dbus-x11 fonts-dejavu-core chromium locales imagemagick
 )
 
 missing=()

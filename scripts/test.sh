@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds both build types and runs every test lane. Ends with one line that
+# Sets the machine up, builds the three builds and runs every test lane. Ends with one line that
 # totals every lane; exits non-zero when a build or a test failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +21,20 @@ step() { # name, command...
 }
 
 step setup scripts/setup.sh || exit 1
+
+# Every program the builds and lanes start. One missing here would otherwise surface as a lane
+# failing halfway with ENOENT; stop before building and name it.
+missing=()
+for program in cmake ninja ctest clang++-14 node npm npx Xvfb /usr/bin/WebKitWebDriver /usr/bin/chromium import; do
+  command -v "$program" >/dev/null 2>&1 || missing+=("$program")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "=== missing programs: ${missing[*]} (scripts/setup.sh must install them)" >&2
+  exit 1
+fi
 step "build release" scripts/build.sh release
 step "build asan" scripts/build.sh asan
+step "build clang" scripts/build.sh clang
 
 for kind in release asan; do
   if [ -x "build/$kind/tests/pelorin_tests" ]; then

@@ -2,8 +2,8 @@
 // path inside the output folder, and the SHA-256 of each script bundle as a content-security hash.
 // Usage: node tools/embed-assets.mjs <dist folder> <icon png> <output .cpp>
 import { createHash } from 'node:crypto';
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join, relative, sep } from 'node:path';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join, relative, sep } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 
 const [dist, iconPath, output] = process.argv.slice(2);
@@ -80,4 +80,6 @@ std::span<const unsigned char> window_icon_png() { return kWindowIcon; }
 
 }  // namespace pelorin::shell
 `;
+// Ninja makes an output's folder itself; the Makefile generators do not.
+mkdirSync(dirname(output), { recursive: true });
 writeFileSync(output, source);

@@ -117,8 +117,9 @@ AppResult<http::Response> check_api_status(http::Response response) {
 ApiClient::ApiClient(std::string base_url, std::string app_key, std::chrono::milliseconds timeout)
     : base_url_(std::move(base_url)),
       app_key_(std::move(app_key)),
-      // Redirects are followed only within the back-end's own origin, so the key never leaves it.
-      http_(http::ClientOptions{.timeout = timeout, .redirects = http::Redirects::SameOrigin}) {}
+      // A request with the key follows redirects only within the back-end's own origin, so the key
+      // never leaves it; reads carry nothing and follow like any client (an http address moved to https).
+      http_(http::ClientOptions{.timeout = timeout, .redirects = http::Redirects::Follow}) {}
 
 ApiClient ApiClient::from_installation() {
   const char* configured = std::getenv("SOLVANE_API_URL");

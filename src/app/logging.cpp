@@ -13,6 +13,8 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "app/unicode.hpp"
+
 namespace pelorin::log {
 namespace {
 
@@ -142,7 +144,8 @@ Filter filter_from_environment() {
 
 bool colour_from_environment() {
   const char* value = std::getenv("NO_COLOR");
-  return value == nullptr || *value == '\0';
+  // A value that is not text (not valid UTF-8) does not count as set.
+  return value == nullptr || *value == '\0' || !unicode::decode_utf8(value).has_value();
 }
 
 std::string format_line(const Event& event, std::string_view timestamp, bool colour) {

@@ -59,7 +59,7 @@ class Filter {
 
 // The filter the environment asks for: PELORIN_LOG when set and parsable, else the built-in one.
 Filter filter_from_environment();
-// Colours unless NO_COLOR is set to a non-empty value.
+// Colours unless NO_COLOR is set to a non-empty value that is valid UTF-8.
 bool colour_from_environment();
 
 // One output line: time stamp, level, target, message, then the fields as name=value.

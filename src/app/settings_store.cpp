@@ -39,6 +39,23 @@ Result<void, std::string> write_all(int fd, const std::string& text) {
   return {};
 }
 
+// Brings an existing file and its folder to 0600 and 0700: a store found with looser modes (an
+// older copy, a file restored by hand) must not stay readable by others until the next save.
+Result<void, std::string> protect_existing(const std::filesystem::path& file) {
+  const struct {
+    std::filesystem::path path;
+    mode_t type;
+    mode_t mode;
+  } targets[] = {{file.parent_path(), S_IFDIR, 0700}, {file, S_IFREG, 0600}};
+  for (const auto& target : targets) {
+    struct stat info {};
+    if (::stat(target.path.c_str(), &info) != 0 || (info.st_mode & S_IFMT) != target.type) continue;
+    if ((info.st_mode & 07777) == target.mode) continue;
+    if (::chmod(target.path.c_str(), target.mode) != 0) return fail(os_error("cannot protect " + target.path.string()));
+  }
+  return {};
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file, nlohmann::json values)
@@ -54,6 +71,7 @@ Result<std::shared_ptr<SettingsStore>, std::string> SettingsStore::open(const st
 
   std::lock_guard lock(registry_mutex);
   if (auto found = registry.find(resolved); found != registry.end()) return found->second;
+  if (auto guarded = protect_existing(resolved); !guarded.ok()) return fail(std::move(guarded).error());
   auto store = std::make_shared<SettingsStore>(resolved, read_object(resolved));
   registry.emplace(resolved, store);
   return store;

@@ -19,7 +19,8 @@ namespace pelorin {
 class SettingsStore {
  public:
   // One store per file for the life of the process: a second open returns the same store.
-  // A missing or unreadable file, or one that holds no JSON object, opens as an empty store.
+  // A missing or unreadable file, or one that holds no JSON object, opens as an empty store. An
+  // existing folder or file with looser modes is brought to 0700 / 0600 first.
   static Result<std::shared_ptr<SettingsStore>, std::string> open(const std::filesystem::path& file);
 
   std::optional<nlohmann::json> get(const std::string& key) const;

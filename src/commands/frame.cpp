@@ -66,6 +66,7 @@ bool TaskDispatcher::dispatch(std::string_view name, std::string_view args_json,
 
   // Shared between the body and the exception path; whichever comes first answers, and only once.
   struct OnceReply {
+    explicit OnceReply(Reply r) : reply(std::move(r)) {}
     Reply reply;
     std::atomic<bool> answered{false};
     void operator()(Answer answer) {

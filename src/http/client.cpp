@@ -130,6 +130,15 @@ bool is_redirect(std::uint16_t status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+bool carries_credentials(const Request& request) {
+  if (request.basic_auth) return true;
+  const auto& fields = request.headers.fields();
+  return std::any_of(fields.begin(), fields.end(), [](const auto& field) {
+    return equal_ignoring_case(field.first, "authorization") || equal_ignoring_case(field.first, "x-riot-token") ||
+           equal_ignoring_case(field.first, "cookie");
+  });
+}
+
 Error error(Error::Kind kind, std::string url = {}) { return Error{kind, std::move(url), 0}; }
 
 }  // namespace
@@ -289,8 +298,8 @@ Result<Response, Error> Client::send(const Request& request) const {
       return Response{received->status, std::move(received->headers), std::move(received->body), url->text};
     }
     auto next = parse_url(std::string(*location), &url->text);
-    // Credentials (Authorization, X-Riot-Token, basic auth) must never reach another origin.
-    if (!next || next->origin != url->origin || followed == kMaxRedirects) {
+    // Credentials must never reach another origin; a request without any may go anywhere.
+    if (!next || (carries_credentials(current) && next->origin != url->origin) || followed == kMaxRedirects) {
       return fail(error(Error::Kind::Redirect, url->text));
     }
     const auto status = received->status;

@@ -62,8 +62,10 @@ struct Response {
 };
 
 enum class Redirects : std::uint8_t {
-  None,        // a 3xx reply is handed back as the response
-  SameOrigin,  // followed while scheme, host and port stay the same; any other is Kind::Redirect
+  None,    // a 3xx reply is handed back as the response
+  // Followed. A request that carries credentials (Authorization, X-Riot-Token, Cookie, basic auth)
+  // follows only while scheme, host and port stay the same; another origin is Kind::Redirect.
+  Follow,
 };
 
 struct ClientOptions {

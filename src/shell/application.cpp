@@ -240,19 +240,23 @@ struct Shell {
     g_set_application_name(context.product_name.c_str());
 
     const std::filesystem::path data_dir = std::filesystem::path(g_get_user_data_dir()) / context.identifier;
+    Result<std::filesystem::path, std::string> usable_data_dir = data_dir;
     if (assembly.settings_store && g_mkdir_with_parents(data_dir.c_str(), 0700) != 0) {
-      return "cannot create the data directory " + data_dir.string() + ": " + std::strerror(errno);
+      usable_data_dir = fail("cannot create the data directory " + data_dir.string() + ": " + std::strerror(errno));
     }
+    const bool keep_web_data = usable_data_dir.ok();
 
-    SetupContext setup{events, data_dir};
+    SetupContext setup{events, std::move(usable_data_dir)};
     if (assembly.setup) dispatcher = assembly.setup(setup);
     if (!dispatcher) return "the setup step gave no command handler";
     bridge = std::make_unique<Bridge>(*dispatcher, &Shell::open_externally, config.label);
 
     const std::filesystem::path cache_dir = std::filesystem::path(g_get_user_cache_dir()) / context.identifier;
-    WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
-        "base-data-directory", (data_dir / "webview").c_str(), "base-cache-directory", (cache_dir / "webview").c_str(),
-        nullptr);
+    // Without a usable data folder the view keeps its data in memory only.
+    WebKitWebsiteDataManager* data_manager =
+        keep_web_data ? webkit_website_data_manager_new("base-data-directory", (data_dir / "webview").c_str(),
+                                                        "base-cache-directory", (cache_dir / "webview").c_str(), nullptr)
+                      : webkit_website_data_manager_new_ephemeral();
     web_context = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
     webkit_web_context_register_uri_scheme(web_context, kScheme, &Shell::serve, this, nullptr);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/result.hpp"
 #include "commands/dispatch.hpp"
 #include "shell/app_context.hpp"
 
@@ -14,7 +15,8 @@ namespace pelorin::shell {
 // What the setup step gets from the shell while the application is built.
 struct SetupContext {
   commands::EventSink& events;          // where commands emit events for the page
-  std::filesystem::path data_directory;  // $XDG_DATA_HOME/<identifier>, created 0700
+  // $XDG_DATA_HOME/<identifier>, created 0700; or why it cannot be used (the program still runs).
+  Result<std::filesystem::path, std::string> data_directory;
 };
 
 // Runs once, on the main thread, before the event loop delivers any command; returns the command

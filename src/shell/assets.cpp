@@ -67,12 +67,21 @@ std::string_view mime_for_path(std::string_view path) {
   if (path.ends_with(".js")) return "text/javascript";
   if (path.ends_with(".css")) return "text/css";
   if (path.ends_with(".svg")) return "image/svg+xml";
-  // Beyond the page's own three kinds, so that a picture or font added to the build still works.
-  if (path.ends_with(".png")) return "image/png";
-  if (path.ends_with(".woff2")) return "font/woff2";
-  if (path.ends_with(".json")) return "application/json";
   return "text/html";
 }
+
+namespace {
+
+// The type of an entry served as itself: besides the page's kinds, the pictures, fonts and data
+// that a build may add.
+std::string_view mime_for_file(std::string_view key) {
+  if (key.ends_with(".png")) return "image/png";
+  if (key.ends_with(".woff2")) return "font/woff2";
+  if (key.ends_with(".json")) return "application/json";
+  return mime_for_path(key);
+}
+
+}  // namespace
 
 std::optional<ServedAsset> serve_asset(const AssetTable& table, std::string_view path) {
   if (path.ends_with('/')) path.remove_suffix(1);
@@ -86,7 +95,11 @@ std::optional<ServedAsset> serve_asset(const AssetTable& table, std::string_view
   const std::string keys[] = {key_of(candidate), key_of(std::string(candidate) + ".html"),
                               key_of(std::string(candidate) + "/index.html"), "/index.html"};
   for (const auto& key : keys) {
-    if (auto bytes = table.lookup(key)) return ServedAsset{std::move(*bytes), mime_for_path(decoded)};
+    if (auto bytes = table.lookup(key)) {
+      // The requested file itself is typed by its kind; a fallback is typed by the requested path,
+      // so a route that merely ends in ".png" or ".json" still gets its page as a document.
+      return ServedAsset{std::move(*bytes), &key == &keys[0] ? mime_for_file(key) : mime_for_path(decoded)};
+    }
   }
   return std::nullopt;
 }

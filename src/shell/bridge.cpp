@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "app/logging.hpp"
+#include "json/json.hpp"
 #include "shell/permissions.hpp"
 
 namespace pelorin::shell {
 namespace {
 
-constexpr int kMaxDepth = 128;
 constexpr std::string_view kTarget = "pelorin_lib::shell::bridge";
 
 struct DepthExceeded {};
@@ -38,8 +38,13 @@ std::string json_string(std::string_view text) {
 std::variant<CommandMessage, MessageError> parse_command_message(std::string_view text) {
   nlohmann::json message;
   try {
-    message = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-      if (depth > kMaxDepth) throw DepthExceeded{};
+    // The arguments are read again by the command's own reader: refuse here, by the same limit,
+    // any container it would refuse. A container opening at `depth` inside the message is at that
+    // level of the arguments (the message's own object is depth 0).
+    message = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+      const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                         event == nlohmann::json::parse_event_t::array_start;
+      if (opens && static_cast<std::size_t>(depth) > json::max_depth) throw DepthExceeded{};
       return true;
     });
   } catch (const DepthExceeded&) {

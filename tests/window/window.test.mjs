@@ -81,10 +81,12 @@ describe('the window with a stored key', () => {
 
 
   test('deep routes are answered with the page document, typed both ways', async () => {
-    const answer = await app.executeAsync(`
-      const response = await fetch('/p/Le%20Joueur/EUW1');
-      return { type: response.headers.get('content-type'), root: (await response.text()).includes('id="root"') };`);
-    assert.deepEqual(answer, { type: 'text/html', root: true });
+    for (const route of ['/p/Le%20Joueur/EUW1', '/p/Le%20Joueur/EUW1.json', '/p/Joueur/EUW1.png']) {
+      const answer = await app.executeAsync(`
+        const response = await fetch('${route}');
+        return { type: response.headers.get('content-type'), root: (await response.text()).includes('id="root"') };`);
+      assert.deepEqual(answer, { type: 'text/html', root: true }, route);
+    }
     const script = await app.executeAsync(`
       const src = document.querySelector('script[type=module]').getAttribute('src');
       const response = await fetch(src);
@@ -153,6 +155,29 @@ describe('first start, the key and a crawl', () => {
       await app.waitForPage('/');
       await new Promise((r) => setTimeout(r, 1000));
       assert.equal(await app.execute('return location.pathname;'), '/');
+    } finally {
+      await app.quit();
+    }
+  });
+
+  test('without a usable data folder the program runs without a key and saving reports the store error', async () => {
+    const home = newHome();
+    // The data folder would have to be made inside a regular file.
+    writeFileSync(join(home.dir, 'plain-file'), 'x');
+    const app = await App.launch(home, display.display, { ...fakes.env, XDG_DATA_HOME: join(home.dir, 'plain-file') });
+    try {
+      await app.navigate(APP);
+      await app.waitForPage('/setup');
+      await app.type(await waitFor('the key field', () => app.find('input[type="password"]')), fakes.riotKey);
+      await app.click(await app.find('form:has(input[type="password"]) button[type="submit"]'));
+      const shown = await waitFor('the store error', () =>
+        app.execute('return [...document.querySelectorAll("form div")].map((d) => d.textContent).find((t) => t.startsWith("Store error: ")) ?? null;'));
+      assert.match(shown, /^Store error: cannot create the data directory /);
+      assert.equal(await app.execute('return location.pathname;'), '/setup');
+      const warnings = app.logText().split('\n').filter((line) => line.includes('failed to load API key from store'));
+      assert.equal(warnings.length, 1, app.logText());
+      assert.match(warnings[0], /WARN pelorin_lib: failed to load API key from store error=Store error: /);
+      assert.ok(!app.logText().includes(fakes.riotKey), 'the Riot key is in the log');
     } finally {
       await app.quit();
     }

@@ -274,6 +274,26 @@ TEST_F(ClientAgainstServer, RedirectsStayWithinTheOrigin) {
   EXPECT_TRUE(elsewhere.requests().empty());
 }
 
+TEST_F(ClientAgainstServer, ReadsFollowARedirectThatCarriesThemToAnotherOrigin) {
+  // An http address moved to https on the same host: the read goes there (only the test's
+  // self-signed certificate stops it), where a write would fail on the redirect itself.
+  FakeServer secure(FakeServer::Scheme::Https);
+  const auto secure_url = "https://127.0.0.1:" + std::to_string(secure.port()) + "/v1/probe";
+  server.on("GET", "/v1/probe", FakeReply{301, "", "text/plain", {{"Location", secure_url}}});
+  auto probe = client.fetch<Probe>(kProbe);
+  ASSERT_FALSE(probe.ok());
+  EXPECT_EQ(message(probe.error()), "API request failed: error sending request for url (" + secure_url + ")");
+
+  FakeServer moved;
+  moved.on("GET", "/v1/probe", FakeReply{200, R"({"name":"m","count":1})"});
+  server.on("GET", "/v1/probe", FakeReply{308, "", "text/plain", {{"Location", moved.url("/v1/probe")}}});
+  probe = client.fetch<Probe>(kProbe);
+  ASSERT_TRUE(probe.ok()) << message(probe.error());
+  EXPECT_EQ(probe->name, "m");
+  ASSERT_EQ(moved.requests().size(), 1u);
+  EXPECT_FALSE(moved.requests()[0].header("Authorization"));
+}
+
 TEST(ClientSendFailure, IsTheRequestFailedText) {
   test::RefusingPort port;
   const auto base = "http://127.0.0.1:" + std::to_string(port.port());

@@ -72,7 +72,8 @@ TEST(LogOutput, ColoursFollowNoColor) {
   const struct {
     const char* value;
     bool colour;
-  } cases[] = {{nullptr, true}, {"", true}, {"1", false}, {"false", false}};
+  } cases[] = {{nullptr, true}, {"", true}, {"1", false}, {"false", false}, {"\xc3\xa9", false}, {"\xff", true},
+               {"1\xe9", true}};
   for (const auto& c : cases) {
     if (c.value) {
       setenv("NO_COLOR", c.value, 1);

@@ -112,6 +112,17 @@ TEST_F(SettingsStoreTest, CrashBeforeReplaceLeavesTheOldFileWhole) {
   EXPECT_EQ(read_file(), "{\n  \"riot_api_key\": \"new\"\n}");
 }
 
+TEST_F(SettingsStoreTest, OpeningMakesAnExistingFolderAndFilePrivate) {
+  write_file(R"({"riot_api_key": "k"})");
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir_ / kSettingsFile).c_str(), 0644), 0);
+
+  EXPECT_EQ(*load_api_key(dir_), std::optional<std::string>("k"));
+  EXPECT_EQ(mode_of(dir_), 0700u);
+  EXPECT_EQ(mode_of(dir_ / kSettingsFile), 0600u);
+  EXPECT_EQ(read_file(), R"({"riot_api_key": "k"})");
+}
+
 TEST_F(SettingsStoreTest, FailedSaveIsAStoreError) {
   // A folder where the file should be: it opens as an empty store, and the save cannot replace it.
   fs::create_directories(dir_ / kSettingsFile);

@@ -65,6 +65,11 @@ class CommandHarness {
       : commands_(api::ApiClient(backend_url.value_or(backend.base_url()), kAppKey), riot::RiotClient(riot.base_url()),
                   data_dir.empty() ? temp.path() / "com.pelorin" : std::move(data_dir), events) {}
 
+  // The shell could not provide a data folder, for the reason given.
+  explicit CommandHarness(Failure<std::string> no_data_dir)
+      : commands_(api::ApiClient(backend.base_url(), kAppKey), riot::RiotClient(riot.base_url()), std::move(no_data_dir),
+                  events) {}
+
   AppState& state() { return commands_.state(); }
   std::filesystem::path data_dir() { return state().data_dir.value(); }
   void give_riot_key() { state().riot_client.set_api_key_slot(riot.api_key()); }

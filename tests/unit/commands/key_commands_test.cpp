@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <future>
 #include <string>
 #include <vector>
@@ -68,6 +70,43 @@ TEST(KeyCommands, AFailedSaveKeepsTheOldKeyInTheSlot) {
   const auto text = error_text(h.invoke("set_api_key", R"({"key":"new-key"})"));
   EXPECT_EQ(text.rfind("Store error: ", 0), 0u) << text;
   EXPECT_EQ(h.state().riot_client.api_key(), "old-key");
+}
+
+TEST(KeyCommands, WithoutAUsableStoreTheProgramWarnsOnceAndRunsWithoutAKey) {
+  test::TempDir temp;
+  const auto too_long = temp.path() / std::string(300, 'a') / "com.pelorin";
+  const std::string no_folder = "cannot create the data directory /x/com.pelorin: Not a directory";
+  const auto open_store = [&] { return std::make_unique<CommandHarness>(too_long); };
+  const auto no_data_dir = [&] { return std::make_unique<CommandHarness>(fail(no_folder)); };
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<CommandHarness>()> start;
+    std::string error;
+  } cases[] = {
+      {"no data folder", no_data_dir, "Store error: " + no_folder},
+      {"the store cannot be opened", open_store,
+       "Store error: cannot resolve " + (too_long / kSettingsFile).string() + ": File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log::Capture logs;
+    const auto h = c.start();
+    std::vector<log::Event> warnings;
+    for (const auto& event : logs.events()) {
+      if (event.level >= log::Level::Warn) warnings.push_back(event);
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].target, "pelorin_lib");
+    EXPECT_EQ(warnings[0].message, "failed to load API key from store");
+    ASSERT_EQ(warnings[0].fields.size(), 1u);
+    EXPECT_EQ(warnings[0].fields[0].first, "error");
+    EXPECT_EQ(warnings[0].fields[0].second, c.error);
+
+    EXPECT_EQ(h->invoke("has_api_key").json, "false");
+    // Saving meets the same store and says so; the slot stays empty.
+    EXPECT_EQ(error_text(h->invoke("set_api_key", R"({"key":"RGAPI-new"})")), c.error);
+    EXPECT_EQ(h->invoke("has_api_key").json, "false");
+  }
 }
 
 TEST(KeyCommands, ConcurrentCallsLeaveTheFileAndTheSlotEqual) {

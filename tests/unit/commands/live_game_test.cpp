@@ -62,7 +62,7 @@ TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
   EXPECT_EQ(self["puuid"], player.puuid);
   EXPECT_EQ(self["gameName"], "Ab Cd");
   EXPECT_EQ(self["tagLine"], "EUW");
-  EXPECT_EQ(self["lastCrawledAt"], profile["lastCrawledAt"]);
+  EXPECT_EQ(self["lastCrawledAt"].dump(), profile["lastCrawledAt"].dump());
   EXPECT_EQ(self["teamId"], 100);
   EXPECT_EQ(self["championId"], 117);
   EXPECT_EQ(self["spell1Id"], 4);
@@ -166,7 +166,7 @@ TEST(LobbyEnrichment, ChampionTeamAndProfileFollowTheMember) {
     if (c.named) {
       EXPECT_EQ(written["gameName"], "Ab Cd");
       EXPECT_EQ(written["tagLine"], "EUW");
-      EXPECT_EQ(written["lastCrawledAt"], profile["lastCrawledAt"]);
+      EXPECT_EQ(written["lastCrawledAt"].dump(), profile["lastCrawledAt"].dump());
     } else {
       EXPECT_TRUE(written["gameName"].is_null());
       EXPECT_TRUE(written["lastCrawledAt"].is_null());

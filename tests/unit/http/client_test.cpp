@@ -265,7 +265,7 @@ TEST(HttpClient, FollowsSameOriginRedirectsWithCredentials) {
   server.on("POST", "/upload", FakeReply{.status = 303, .headers = {{"Location", "/moved/../done?x=1"}}});
   server.on("GET", "/moved/../done", FakeReply{.status = 307, .headers = {{"Location", server.url("/final")}}});
   server.on("GET", "/final", FakeReply{.body = "final"});
-  const Client client(ClientOptions{5s, Redirects::SameOrigin});
+  const Client client(ClientOptions{5s, Redirects::Follow});
 
   const auto response = client.send(Request{
       .method = "POST", .url = server.url("/upload"), .headers = {{"Authorization", "Bearer k"}}, .body = "{}"});
@@ -292,7 +292,7 @@ TEST(HttpClient, NeverCarriesCredentialsToAnotherOrigin) {
   for (std::size_t i = 0; i < targets.size(); ++i) {
     server.on("GET", "/r" + std::to_string(i), FakeReply{.status = 302, .headers = {{"Location", targets[i]}}});
   }
-  const Client client(ClientOptions{5s, Redirects::SameOrigin});
+  const Client client(ClientOptions{5s, Redirects::Follow});
 
   for (std::size_t i = 0; i < targets.size(); ++i) {
     auto request =
@@ -306,11 +306,36 @@ TEST(HttpClient, NeverCarriesCredentialsToAnotherOrigin) {
   EXPECT_TRUE(other.requests().empty());
 }
 
+TEST(HttpClient, ARequestWithoutCredentialsFollowsARedirectToAnotherOrigin) {
+  FakeServer other;
+  other.on("GET", "/new", FakeReply{.body = "moved"});
+  FakeServer server;
+  server.on("GET", "/old", FakeReply{.status = 301, .headers = {{"Location", other.url("/new")}}});
+  const Client client(ClientOptions{5s, Redirects::Follow});
+
+  const auto followed = client.send(get(server.url("/old"), {{"Accept", "application/json"}}));
+  ASSERT_TRUE(followed) << followed.error().text();
+  EXPECT_EQ(followed->body, "moved");
+  EXPECT_EQ(followed->url, other.url("/new"));
+
+  // Any one credential alone keeps the request at its origin.
+  const Headers credentials[] = {{{"Authorization", "Bearer k"}}, {{"x-riot-token", "secret"}}, {{"Cookie", "s=1"}}, {}};
+  for (std::size_t i = 0; i < std::size(credentials); ++i) {
+    SCOPED_TRACE(i);
+    auto request = get(server.url("/old"), credentials[i]);
+    if (credentials[i].fields().empty()) request.basic_auth = BasicAuth{"riot", "password"};
+    const auto refused = client.send(request);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, Error::Kind::Redirect);
+  }
+  EXPECT_EQ(other.requests().size(), 1u);
+}
+
 TEST(HttpClient, StopsARedirectLoop) {
   FakeServer server;
   server.on("GET", "/loop", FakeReply{.status = 302, .headers = {{"Location", "/loop"}}});
 
-  const auto response = Client(ClientOptions{5s, Redirects::SameOrigin}).send(get(server.url("/loop")));
+  const auto response = Client(ClientOptions{5s, Redirects::Follow}).send(get(server.url("/loop")));
 
   ASSERT_FALSE(response);
   EXPECT_EQ(response.error().kind, Error::Kind::Redirect);

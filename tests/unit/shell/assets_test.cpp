@@ -36,6 +36,8 @@ class AssetFixture : public ::testing::Test {
     add("/docs/index.html", "docs page");
     add("/caf\xC3\xA9.js", "accented");
     add("/big.txt", std::string(50000, 'x') + "end");
+    add("/icon.png", "\x89PNG");
+    add("/data/seasons.json", "[]");
     for (std::size_t i = 0; i < keys_.size(); ++i) entries_.push_back({keys_[i], streams_[i], sizes_[i]});
     table_.entries = entries_;
   }
@@ -75,6 +77,12 @@ TEST_F(AssetFixture, ServesByPathRulesAndMimeRule) {
       {"/INDEX.HTML", index.c_str(), "text/html"},
       // A stray byte decodes to U+FFFD and matches nothing.
       {"/caf%E9.js", index.c_str(), "text/javascript"},
+      // Files the build adds are typed by their kind; a route that only ends like one is a page.
+      {"/icon.png", "\x89PNG", "image/png"},
+      {"/data/seasons.json", "[]", "application/json"},
+      {"/p/Joueur/EUW.json", index.c_str(), "text/html"},
+      {"/p/Joueur/EUW1.png", index.c_str(), "text/html"},
+      {"/data.json", index.c_str(), "text/html"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

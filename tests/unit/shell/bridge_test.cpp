@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/logging.hpp"
+#include "commands/frame.hpp"
+#include "json/json.hpp"
 
 namespace pelorin::shell {
 namespace {
@@ -49,6 +51,35 @@ TEST(ParseCommandMessage, AcceptsNameAndObjectArguments) {
       EXPECT_EQ(std::get<CommandMessage>(parsed).cmd, c.cmd);
       EXPECT_EQ(std::get<CommandMessage>(parsed).args_json, c.args);
     }
+  }
+}
+
+TEST(ParseCommandMessage, RefusesUpFrontArgumentsNestedBeyondWhatTheCommandReads) {
+  // Arguments {"a":[[…]]} with `levels` containers open at the deepest point, holding `inner`.
+  const auto nested = [](std::size_t levels, std::string_view inner) {
+    return R"({"a":)" + std::string(levels - 1, '[') + std::string(inner) + std::string(levels - 1, ']') + "}";
+  };
+  const struct {
+    std::string args;
+    bool accepted;
+  } cases[] = {
+      {nested(json::max_depth, "1"), true},  // a value inside the deepest container opens no level
+      {nested(json::max_depth + 1, ""), false},
+      {nested(json::max_depth + 1, "1"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.substr(c.args.size() / 2 - 2, 4));
+    const auto parsed = parse_command_message(R"({"cmd":"x","args":)" + c.args + "}");
+    if (!c.accepted) {
+      ASSERT_TRUE(std::holds_alternative<MessageError>(parsed));
+      EXPECT_EQ(std::get<MessageError>(parsed).text, "invalid command message: nested too deeply");
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<CommandMessage>(parsed));
+    EXPECT_EQ(std::get<CommandMessage>(parsed).args_json, c.args);
+    // The command's reader takes what the bridge let through (a refusal would throw "not JSON").
+    const commands::Arguments args("x", std::get<CommandMessage>(parsed).args_json);
+    EXPECT_EQ(args.optional_text("b"), std::nullopt);
   }
 }
 
