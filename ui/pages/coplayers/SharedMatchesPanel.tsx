@@ -15,7 +15,8 @@ export interface SharedMatchesPanelProps {
 /** The matches two players shared, each marked with the side the other player was on. */
 export function SharedMatchesPanel({ rootPuuid, otherPuuid, otherDisplay, seasonCode }: SharedMatchesPanelProps) {
   const [matches, setMatches] = useState<CoplayerMatch[] | null>(null);
-  const [loading, setLoading] = useState(false);
+  // Loading from the first frame, so the empty-list text never shows before the first answer.
+  const [loading, setLoading] = useState(rootPuuid !== null);
   const [error, setError] = useState<string | null>(null);
   const guard = useSequenceGuard(rootPuuid, otherPuuid, seasonCode);
 
