@@ -20,6 +20,8 @@ class FakeLeagueClient {
   void serve_session(FakeReply reply);
   FakeServer& server() { return server_; }
   const std::string& password() const { return password_; }
+  // The folder LOCALAPPDATA names: another process finds the client through it.
+  const std::filesystem::path& folder() const { return folder_.path(); }
   // Rewrites the lockfile with any text (for ports and fields the real client never writes).
   void write_lockfile(const std::string& text);
 

@@ -274,7 +274,7 @@ export function runDirect(args, env, ms = 20000) {
 }
 
 /** Starts a fake program from the test build and resolves with the first line it prints. */
-function startFake(name, args, pattern) {
+export function startFake(name, args, pattern) {
   const path = process.env[`PELORIN_${name.toUpperCase()}`] ?? join(dirname(binary), 'tests', name);
   const child = spawn(path, args, { stdio: ['ignore', 'pipe', 'inherit'] });
   process.once('exit', () => child.exitCode === null && child.kill('SIGTERM'));

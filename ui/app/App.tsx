@@ -8,6 +8,9 @@ import { AppLayout } from './AppLayout';
 // code is fetched the first time its route is visited.
 const SettingsPage = lazy(() => import('../pages/setup/SettingsPage').then((m) => ({ default: m.SettingsPage })));
 const ProfilePage = lazy(() => import('../pages/player/ProfilePage').then((m) => ({ default: m.ProfilePage })));
+const CoplayersPage = lazy(() => import('../pages/coplayers/CoplayersPage').then((m) => ({ default: m.CoplayersPage })));
+const ChampionsPage = lazy(() => import('../pages/champions/ChampionsPage').then((m) => ({ default: m.ChampionsPage })));
+const LivePage = lazy(() => import('../pages/live/LivePage').then((m) => ({ default: m.LivePage })));
 
 // The header stays drawn while a page's code arrives.
 function page(Page: LazyExoticComponent<ComponentType>) {
@@ -56,10 +59,10 @@ export function App() {
         <Route index element={<HomePage />} />
         <Route path="/setup" element={page(SettingsPage)} />
         <Route path="/p/:gameName/:tagLine" element={page(ProfilePage)} />
-        <Route path="/p/:gameName/:tagLine/coplayers" />
-        <Route path="/p/:gameName/:tagLine/champions" />
+        <Route path="/p/:gameName/:tagLine/coplayers" element={page(CoplayersPage)} />
+        <Route path="/p/:gameName/:tagLine/champions" element={page(ChampionsPage)} />
         <Route path="/p/:gameName/:tagLine/lp-gains" />
-        <Route path="/p/:gameName/:tagLine/live" />
+        <Route path="/p/:gameName/:tagLine/live" element={page(LivePage)} />
         <Route path="/m/:matchId" />
       </Route>
     </Routes>

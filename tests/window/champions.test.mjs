@@ -1,0 +1,33 @@
+// The champions page in the real window, opened at its address against the loopback fakes.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { resultsDir, waitFor } from './harness.mjs';
+import { AB_CD, openAgainstFakes } from './pages.mjs';
+
+let w;
+
+before(async () => {
+  w = await openAgainstFakes();
+});
+
+after(async () => {
+  await w?.close();
+});
+
+test('draws the champion table the back-end holds, and filters it', async () => {
+  await w.open(`${AB_CD.path}/champions`, 'tbody tr[data-champion]');
+  const { app, text } = w;
+  assert.equal(await text('h1'), 'ALL CHAMPIONS');
+  assert.match(await text('[data-testid="summary"]'), /^1 champions joués/);
+  assert.equal(await text('nav a[aria-current="page"]'), 'CHAMPIONS');
+  const cells = await app.execute(
+    'return [...document.querySelectorAll("tbody tr[data-champion] td")].map((td) => td.innerText.trim());',
+  );
+  assert.deepEqual(cells, ['Ahri', '2', '50%', '8.00', '7.0/2.0/9.0', '7.1', '25k', '22']);
+  assert.ok(await app.execute('return document.querySelector("tbody td:nth-child(3)").classList.contains("win-text");'));
+  await app.screenshot(join(resultsDir, 'window-champions.png'));
+
+  await app.type(await app.find('input[placeholder="Rechercher un champion"]'), 'zed');
+  await waitFor('the empty filter', async () => (await text('main .tile')) === 'Aucun champion ne correspond à « zed ».');
+});

@@ -1,0 +1,81 @@
+import { Link } from 'react-router';
+import type { CoPlayer } from '../../api/types';
+import { NO_VALUE, formatRounded } from '../../lib/numbers';
+import { profilePathWithSeason } from '../../lib/playerLinks';
+import { isWinningRate, winRate } from '../../lib/stats';
+import { coplayerDisplayName } from './coplayerList';
+import { SharedMatchesPanel } from './SharedMatchesPanel';
+
+export const COPLAYER_COLUMNS = 7;
+
+function WinLoss({ wins, games }: { wins: number; games: number }) {
+  return <td className="px-3 py-2.5 text-right mono text-dim">{games > 0 ? `${wins}-${games - wins}` : NO_VALUE}</td>;
+}
+
+function RateCell({ wins, games }: { wins: number; games: number }) {
+  if (games === 0) return <td className="px-3 py-2.5 text-right mono text-faint">{NO_VALUE}</td>;
+  const rate = winRate(wins, games);
+  return (
+    <td className={`px-3 py-2.5 text-right mono ${isWinningRate(rate) ? 'win-text' : 'loss-text'}`}>
+      {formatRounded(rate)}%
+    </td>
+  );
+}
+
+export interface CoplayerRowProps {
+  coplayer: CoPlayer;
+  selectorValue: string;
+  expanded: boolean;
+  onToggle: () => void;
+  rootPuuid: string | null;
+  seasonCode: string | null;
+}
+
+export function CoplayerRow({ coplayer, selectorValue, expanded, onToggle, rootPuuid, seasonCode }: CoplayerRowProps) {
+  const { puuid, gameName, tagLine } = coplayer;
+  return (
+    <>
+      <tr
+        onClick={onToggle}
+        aria-expanded={expanded}
+        data-puuid={puuid}
+        className={`cursor-pointer border-b border-line transition-colors duration-[120ms] ${
+          expanded ? 'bg-bg-3' : 'hover:bg-bg-2'
+        }`}
+      >
+        <td className="px-3 py-2.5">
+          {gameName !== null && tagLine !== null ? (
+            <Link
+              to={`${profilePathWithSeason(gameName, tagLine, '', selectorValue)}&puuid=${encodeURIComponent(puuid)}`}
+              onClick={(e) => e.stopPropagation()}
+              className="font-medium hover:text-cyan"
+            >
+              {gameName}
+              <span className="text-faint">#{tagLine}</span>
+            </Link>
+          ) : (
+            <span className="mono text-xs text-faint">{puuid.slice(0, 12)}…</span>
+          )}
+        </td>
+        <td className="px-3 py-2.5 text-right mono">{coplayer.totalGames}</td>
+        <WinLoss wins={coplayer.winsWith} games={coplayer.gamesWith} />
+        <RateCell wins={coplayer.winsWith} games={coplayer.gamesWith} />
+        <WinLoss wins={coplayer.winsVs} games={coplayer.gamesVs} />
+        <RateCell wins={coplayer.winsVs} games={coplayer.gamesVs} />
+        <td className="px-3 py-2.5 text-right text-faint">{expanded ? '▾' : '▸'}</td>
+      </tr>
+      {expanded && (
+        <tr className="bg-bg-3 border-b border-line">
+          <td colSpan={COPLAYER_COLUMNS} className="p-0">
+            <SharedMatchesPanel
+              rootPuuid={rootPuuid}
+              otherPuuid={puuid}
+              otherDisplay={coplayerDisplayName(coplayer)}
+              seasonCode={seasonCode}
+            />
+          </td>
+        </tr>
+      )}
+    </>
+  );
+}
