@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,9 +177,15 @@ TEST(EmbeddedAssets, PageDocumentRefersToEmbeddedFilesAndHashMatchesBundle) {
   }
   EXPECT_EQ(references, 2);
   ASSERT_EQ(scripts.size(), 1u);
-  ASSERT_EQ(table.script_hashes.size(), 1u);
-  EXPECT_EQ(table.script_hashes[0].size(), 53u);
-  EXPECT_EQ(table.script_hashes[0], "'sha256-" + sha256_base64(scripts[0]) + "'");
+  // Pages are split into chunks loaded on first visit: every script file has its hash, the page's
+  // entry script among them.
+  const auto script_files = std::count_if(table.entries.begin(), table.entries.end(),
+                                          [](const AssetEntry& entry) { return entry.key.ends_with(".js"); });
+  ASSERT_GT(script_files, 1);
+  EXPECT_EQ(table.script_hashes.size(), static_cast<std::size_t>(script_files));
+  for (const auto& hash : table.script_hashes) EXPECT_EQ(hash.size(), 53u);
+  EXPECT_NE(std::find(table.script_hashes.begin(), table.script_hashes.end(), "'sha256-" + sha256_base64(scripts[0]) + "'"),
+            table.script_hashes.end());
   EXPECT_TRUE(table.page_script_hashes.empty());
 }
 
