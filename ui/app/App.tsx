@@ -11,6 +11,7 @@ const ProfilePage = lazy(() => import('../pages/player/ProfilePage').then((m) =>
 const CoplayersPage = lazy(() => import('../pages/coplayers/CoplayersPage').then((m) => ({ default: m.CoplayersPage })));
 const ChampionsPage = lazy(() => import('../pages/champions/ChampionsPage').then((m) => ({ default: m.ChampionsPage })));
 const LivePage = lazy(() => import('../pages/live/LivePage').then((m) => ({ default: m.LivePage })));
+const MatchPage = lazy(() => import('../pages/match/MatchPage').then((m) => ({ default: m.MatchPage })));
 
 // The header stays drawn while a page's code arrives.
 function page(Page: LazyExoticComponent<ComponentType>) {
@@ -63,7 +64,7 @@ export function App() {
         <Route path="/p/:gameName/:tagLine/champions" element={page(ChampionsPage)} />
         <Route path="/p/:gameName/:tagLine/lp-gains" />
         <Route path="/p/:gameName/:tagLine/live" element={page(LivePage)} />
-        <Route path="/m/:matchId" />
+        <Route path="/m/:matchId" element={page(MatchPage)} />
       </Route>
     </Routes>
   );
