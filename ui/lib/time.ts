@@ -48,3 +48,8 @@ export function liveElapsedSeconds(gameStartTime: number, gameLength: number, no
   const sinceStart = gameStartTime === 0 ? 0 : Math.floor((now - gameStartTime) / 1000);
   return Math.max(sinceStart, gameLength);
 }
+
+/** A moment of game time given in milliseconds, as the game clock shows it (65 432 ms → "1:05"). */
+export function formatGameClock(ms: number): string {
+  return formatDuration(ms / 1000);
+}
