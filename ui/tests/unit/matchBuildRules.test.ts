@@ -1,11 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { ItemEvent, SkillEvent } from '../../api/types';
+import { championImageUrl } from '../../data/staticData';
 import { formatGameClock } from '../../lib/time';
 import { buildIgnoredItems, computeBuildOrder } from '../../pages/match/build/buildOrder';
-import {
-  fallbackAbilities,
-  parseChampionAbilities,
-} from '../../pages/match/build/championAbilities';
+import { championDataUrl, fallbackAbilities, parseChampionAbilities } from '../../pages/match/build/championAbilities';
 import { pingKinds, pingTotal } from '../../pages/match/build/pings';
 import { skillOrderCells } from '../../pages/match/build/skillOrder';
 
@@ -140,5 +138,18 @@ describe('pings', () => {
     const counts = Object.fromEntries(pingKinds.map((kind, i) => [kind.key, i + 1])) as Record<string, number>;
     expect(new Set(pingKinds.map((k) => k.key)).size).toBe(14);
     expect(pingTotal(counts as never)).toBe(105);
+  });
+});
+
+describe('champion names in static-data paths', () => {
+  it.each([
+    ['Ahri', 'Ahri'],
+    ['Nunu & Willump', 'Nunu%20%26%20Willump'],
+    ['../../api/versions', '..%2F..%2Fapi%2Fversions'],
+    ['a?b#c', 'a%3Fb%23c'],
+  ])('%s stays one segment: %s', (name, segment) => {
+    const cdn = 'https://ddragon.leagueoflegends.com/cdn/15.12.1';
+    expect(championImageUrl('15.12.1', name)).toBe(`${cdn}/img/champion/${segment}.png`);
+    expect(championDataUrl('15.12.1', name)).toBe(`${cdn}/data/en_US/champion/${segment}.json`);
   });
 });

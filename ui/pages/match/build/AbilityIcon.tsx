@@ -11,15 +11,14 @@ export interface AbilityIconProps {
 }
 
 /** One ability: its image with the slot letter, or the letter alone until an image can show. */
-export function AbilityIcon(props: AbilityIconProps) {
-  // A new champion or slot starts afresh: an image that failed for one is tried for the next.
-  return <AbilityIconView key={`${props.slot}:${props.championName}`} {...props} />;
-}
-
-function AbilityIconView({ championName, slot, size = 32 }: AbilityIconProps) {
+export function AbilityIcon({ championName, slot, size = 32 }: AbilityIconProps) {
   const version = useStaticDataVersion();
   const abilities = useChampionAbilities(championName);
-  const [failed, setFailed] = useState(false);
+  // A failed image holds for its champion and slot only: a change of either tries the image again.
+  const iconKey = `${slot}:${championName}`;
+  const [failedKey, setFailedKey] = useState<string | null>(null);
+  if (failedKey !== null && failedKey !== iconKey) setFailedKey(null);
+  const failed = failedKey === iconKey;
   const letter = SKILL_LETTERS[slot];
   const spellId = abilities?.spellIds[slot - 1];
   const title = `${championName} ${letter}`;
@@ -44,7 +43,7 @@ function AbilityIconView({ championName, slot, size = 32 }: AbilityIconProps) {
         height={size}
         loading="lazy"
         className="block w-full h-full"
-        onError={() => setFailed(true)}
+        onError={() => setFailedKey(iconKey)}
       />
       <span
         className="absolute right-0 bottom-0 display-cond text-text bg-bg/80 text-[9px]"
