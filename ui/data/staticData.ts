@@ -63,7 +63,7 @@ export const SUMMONER_SPELL_KEYS: ReadonlyMap<number, string> = new Map([
 export const profileIconUrl = (v: string, profileIconId: number) =>
   `${STATIC_DATA_CDN_BASE}/cdn/${v}/img/profileicon/${profileIconId}.png`;
 
-// A champion name is outside text: encoded, it stays one path segment.
+// Champion names come from the match data: encoded, a "/", "?" or "#" stays inside the file name.
 export const championImageUrl = (v: string, championName: string) =>
   `${STATIC_DATA_CDN_BASE}/cdn/${v}/img/champion/${encodeURIComponent(championName)}.png`;
 

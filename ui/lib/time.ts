@@ -53,3 +53,12 @@ export function liveElapsedSeconds(gameStartTime: number, gameLength: number, no
 export function formatGameClock(ms: number): string {
   return formatDuration(ms / 1000);
 }
+
+const frenchDate = new Intl.DateTimeFormat('fr-FR', { day: '2-digit', month: '2-digit', year: 'numeric' });
+const frenchTime = new Intl.DateTimeFormat('fr-FR', { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
+
+/** An instant in local time as French writes it: "16/12/2026 · 19:05". */
+export function formatFrenchDateTime(t: number): string {
+  const date = new Date(t);
+  return `${frenchDate.format(date)} · ${frenchTime.format(date)}`;
+}
