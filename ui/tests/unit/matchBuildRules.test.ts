@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { ItemEvent, SkillEvent } from '../../api/types';
 import { championImageUrl } from '../../data/staticData';
 import { formatGameClock } from '../../lib/time';
+import { MATCH_WITH_TIMELINE, matchTimelineFixture } from '../fixtures/match';
 import { buildIgnoredItems, computeBuildOrder } from '../../pages/match/build/buildOrder';
 import { championDataUrl, fallbackAbilities, parseChampionAbilities } from '../../pages/match/build/championAbilities';
 import { pingKinds, pingTotal } from '../../pages/match/build/pings';
@@ -151,5 +152,35 @@ describe('champion names in static-data paths', () => {
     const cdn = 'https://ddragon.leagueoflegends.com/cdn/15.12.1';
     expect(championImageUrl('15.12.1', name)).toBe(`${cdn}/img/champion/${segment}.png`);
     expect(championDataUrl('15.12.1', name)).toBe(`${cdn}/data/en_US/champion/${segment}.json`);
+  });
+});
+
+describe('build order of real players (the EUW1_5720153635 timeline)', () => {
+  const timeline = matchTimelineFixture(MATCH_WITH_TIMELINE);
+  const player = (prefix: string) => timeline.participants.find((p) => p.puuid.startsWith(prefix))!;
+
+  it('drops undone purchases (the latest of their item), sales and destructions aside, and wards and potions', () => {
+    // 1026 undone at 3:59 leaves 3145 alone at 4:00; the 3145 undone at 28:47 is the later one.
+    expect(groups(player('E8riJUhFTJ').itemEvents)).toEqual([
+      [2596, [1035, 2031]],
+      [240_211, [3145]],
+      [388_551, [1052]],
+      [531_108, [1026]],
+      [676_118, [3152, 2420]],
+      [1_022_363, [3157]],
+      [1_087_438, [3020]],
+      [1_312_751, [1058]],
+      [1_722_978, [3089, 1058]],
+    ]);
+    // A refillable potion undone before the start potions and the trinket: only the sword stays.
+    expect(groups(player('x30XM7w5oW').itemEvents)[0]).toEqual([13_397, [1036]]);
+  });
+
+  it('never shows an ignored item, for any player', () => {
+    for (const p of timeline.participants) {
+      const items = computeBuildOrder(p.itemEvents).flatMap((g) => g.itemIds);
+      expect(items.filter((id) => buildIgnoredItems.has(id))).toEqual([]);
+      expect(items.length).toBeGreaterThan(0);
+    }
   });
 });
