@@ -1,39 +1,26 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ParticipantDetail, ParticipantTimeline, PingCounts, TeamDetail } from '../../api/types';
+import type { ParticipantDetail, ParticipantTimeline } from '../../api/types';
 import { championImageUrl } from '../../data/staticData';
+import { participant as baseParticipant, team } from '../fixtures/matchDetail';
 import { staticDataFetch } from '../fixtures/runes';
 
 const CDN = 'https://ddragon.leagueoflegends.com';
 const MIRROR = 'https://raw.communitydragon.org';
 
-const NO_PINGS: PingCounts = {
-  allIn: 0, assistMe: 0, basic: 0, command: 0, danger: 0, enemyMissing: 0, enemyVision: 0,
-  getBack: 0, hold: 0, needVision: 0, onMyWay: 0, push: 0, retreat: 0, visionCleared: 0,
-};
-
-function participant(overrides: Partial<ParticipantDetail> = {}): ParticipantDetail {
-  return {
-    puuid: 'puuid-nova-0123456789', gameName: 'Nova', tagLine: 'EUW', teamId: 100, win: true,
-    championId: 103, championName: 'Ahri', position: 'MIDDLE', kills: 3, deaths: 4, assists: 5,
-    goldEarned: 11_000, totalDamageDealtToChampions: 21_000, totalMinionsKilled: 180, neutralMinionsKilled: 20,
-    visionScore: 30, wardsPlaced: 10, items: [3089, 3020, 0, 3135, 3157, 1058, 3340], summonerSpells: [4, 14],
-    primaryStyle: 8100, subStyle: 8300, primaryKeystone: 8112, roleBoundItem: null, champLevel: 16,
-    doubleKills: 0, tripleKills: 0, quadraKills: 0, pentaKills: 0, firstBloodKill: false, firstTowerKill: false,
-    totalDamageTaken: 0, damageSelfMitigated: 0, damageDealtToObjectives: 0, damageDealtToTurrets: 0,
-    physicalDamageToChampions: 0, magicDamageToChampions: 0, trueDamageToChampions: 0, timeCCingOthers: 0,
-    controlWardsPlaced: 0, wardsKilled: 0, goldSpent: 0, largestKillingSpree: 0, largestMultiKill: 0,
-    largestCriticalStrike: 0, totalHealsOnTeammates: 0, totalDamageShieldedOnTeammates: 0, teamKills: 20,
-    championTransform: 0, profileIcon: 29, tier: 'GOLD', division: 'II', leaguePoints: 57,
+/** The shared player, with runes, a profile icon and cast counts that the card shows. */
+const participant = (overrides: Partial<ParticipantDetail> = {}) =>
+  baseParticipant({
+    puuid: 'puuid-nova-0123456789',
+    profileIcon: 29,
     runes: {
       primaryStyle: 8100, primaryPerks: [8112, 8126, 9999], subStyle: 8300, subPerks: [8345, 8347],
       statOffense: 5008, statFlex: 5011, statDefense: 5010,
     },
     spell1Casts: 101, spell2Casts: 52, spell3Casts: 33, spell4Casts: 9, summoner1Casts: 4, summoner2Casts: 2,
-    pings: NO_PINGS,
     ...overrides,
-  };
-}
+  });
+const NO_PINGS = participant().pings;
 
 const spellsOf = (name: string) => ['Q', 'W', 'E', 'R'].map((l) => ({ id: `${name}Spell${l}` }));
 
@@ -308,9 +295,9 @@ describe('ability icons', () => {
 
 describe('PlayerPicker', () => {
   const teams = [
-    { teamId: 100, win: true, participants: [participant(), participant({ puuid: 'p2', gameName: null, championName: 'Lux' })] },
-    { teamId: 200, win: false, participants: [participant({ puuid: 'p3', gameName: 'Kestrel', championName: 'Zed' })] },
-  ] as TeamDetail[];
+    team(100, true, [participant(), participant({ puuid: 'p2', gameName: null, championName: 'Lux' })]),
+    team(200, false, [participant({ puuid: 'p3', gameName: 'Kestrel', championName: 'Zed' })]),
+  ];
 
   it('draws a chip per player by team, marks the selected one and reports a click', async () => {
     const { PlayerPicker } = await modules();

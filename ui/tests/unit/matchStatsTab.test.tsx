@@ -1,13 +1,14 @@
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ParticipantDetail, TeamDetail } from '../../api/types';
+import type { ParticipantDetail } from '../../api/types';
 import { StatsTab } from '../../pages/match/stats/StatsTab';
+import { participant, team as fullTeam } from '../fixtures/matchDetail';
 import { staticDataFetch } from '../fixtures/runes';
 
-const p = (gameName: string | null, championName: string, goldEarned: number) =>
-  ({ puuid: `p-${championName}`, gameName, championName, goldEarned, totalDamageDealtToChampions: 0 }) as ParticipantDetail;
+const team = (teamId: number, participants: ParticipantDetail[]) => fullTeam(teamId, teamId === 100, participants);
 
-const team = (teamId: number, participants: ParticipantDetail[]) => ({ teamId, participants }) as TeamDetail;
+const p = (gameName: string | null, championName: string, goldEarned: number) =>
+  participant({ puuid: `p-${championName}`, gameName, championName, goldEarned, totalDamageDealtToChampions: 0 });
 
 const rows = () =>
   [...document.querySelectorAll('[data-stat-row]')].map((row) => [
