@@ -52,7 +52,7 @@ test('a crawled match opens from the player page with its detail and timeline', 
   await waitFor('the match page', async () => (await where()) === href);
   await waitFor('the scoreboards', () => app.execute('return document.querySelectorAll("[data-scoreboard] [data-puuid]").length === 10;'), 30000);
 
-  assert.match(await pageText('[data-testid="match-header"]'), /^← BACK\n(TO ROOT PROFILE\n)?·\nFLEX\n·\n\d\d\/\d\d\/\d{4} · \d\d:\d\d\n·\nPATCH 12\.3$/);
+  assert.match(await pageText('[data-testid="match-header"]'), /^← BACK\s+TO ROOT PROFILE\n·\nFLEX\n·\n\d\d\/\d\d\/\d{4} · \d\d:\d\d\n·\nPATCH 12\.3$/);
   // Ab Cd played the sample's Vayne, on the blue side that lost; the fake knows the player's rank.
   assert.match(await pageText('[data-testid="root-row"]'), /DEFEAT[\s\S]*Flex[\s\S]*30:43[\s\S]*2\s*\/\s*5\s*\/\s*0/);
   const you = await pageText('[data-you]');
@@ -61,12 +61,13 @@ test('a crawled match opens from the player page with its detail and timeline', 
   // The timeline, fetched from the fake Riot and summarised natively, names red's soul.
   await waitFor('the soul badge', async () =>
     /CLOUD SOUL/.test(await pageText('[data-objectives="200"] [data-objective="DRAKES"]')), 30000);
-  assert.equal(await pageText('[data-card="MVP"]'), 'MVP\nMVP\nFizz');
+  assert.match(await pageText('[data-card="MVP"]'), /^MVP\nMVP\n+Fizz$/);
   await app.screenshot(join(resultsDir, 'window-match-overview.png'));
   await app.execute('document.querySelector(\'[data-scoreboard="100"]\').scrollIntoView({ block: "start" });');
   await app.screenshot(join(resultsDir, 'window-match-scoreboard.png'));
 
   // Tabs replace the entry; BACK returns to the player page.
+  await app.execute('window.scrollTo(0, 0);');
   await app.click(await app.find('[data-tab="graphiques"]'));
   await waitFor('the graphiques tab', async () => (await where()) === `${href}&tab=graphiques`);
   await waitFor('the damage bars', () => app.execute('return document.querySelectorAll("[data-stat-row]").length === 10;'));
