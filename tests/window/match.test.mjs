@@ -70,6 +70,19 @@ test('a crawled match opens from the player page with its detail and timeline', 
   await app.execute('window.scrollTo(0, 0);');
   await app.click(await app.find('[data-tab="graphiques"]'));
   await waitFor('the graphiques tab', async () => (await where()) === `${href}&tab=graphiques`);
+  await waitFor('the damage bars', () => app.execute('return document.querySelectorAll("[data-stat-row]").length === 10;'));
+  assert.match(await pageText('[data-testid="stat-chart"] h2'), /^DÉGÂTS TOTAUX$/);
+  await app.screenshot(join(resultsDir, 'window-match-stats.png'));
+  await app.click(await app.find('[data-tab="build"]'));
+  await waitFor('the build tab', async () => (await where()) === `${href}&tab=build`);
+  // The root player is the one shown, with the build order and skills from the summarised timeline.
+  await waitFor('the build order', () => app.execute('return !!document.querySelector("[data-build-group]");'), 30000);
+  assert.match(await pageText('[data-testid="card-header"]'), /Vayne · Lvl \d+ · Top/);
+  assert.equal(await app.execute('return document.querySelectorAll("[data-slot-row]").length;'), 4);
+  await app.screenshot(join(resultsDir, 'window-match-build.png'));
+  await app.execute('document.querySelector(\'[data-card-section="SKILL ORDER"]\').scrollIntoView({ block: "start" });');
+  await app.screenshot(join(resultsDir, 'window-match-build-skills.png'));
+  await app.execute('window.scrollTo(0, 0);');
   await app.click(await app.find('[data-tab="overview"]'));
   await waitFor('the overview tab', async () => (await where()) === href);
   await app.click(await app.find('[data-testid="match-header"] button'));

@@ -49,6 +49,11 @@ export function liveElapsedSeconds(gameStartTime: number, gameLength: number, no
   return Math.max(sinceStart, gameLength);
 }
 
+/** A moment of game time given in milliseconds, as the game clock shows it (65 432 ms → "1:05"). */
+export function formatGameClock(ms: number): string {
+  return formatDuration(ms / 1000);
+}
+
 const frenchDate = new Intl.DateTimeFormat('fr-FR', { day: '2-digit', month: '2-digit', year: 'numeric' });
 const frenchTime = new Intl.DateTimeFormat('fr-FR', { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
 

@@ -8,8 +8,10 @@ import { queueLabel } from '../../data/staticData';
 import { formatFrenchDateTime } from '../../lib/time';
 import { MatchBackButton } from './MatchBackButton';
 import { MatchTabBar } from './MatchTabBar';
-import { findRootParticipant, patchLabel, toMatchHistoryEntry, type MatchTabKey } from './matchFrame';
+import { BuildTab } from './build/BuildTab';
+import { findRootParticipant, patchLabel, selectedPuuid, toMatchHistoryEntry, type MatchTabKey } from './matchFrame';
 import { MatchOverviewTab } from './overview/MatchOverviewTab';
+import { StatsTab } from './stats/StatsTab';
 import { useMatchQuery } from './useMatchQuery';
 import { useMatchTimeline } from './useMatchTimeline';
 
@@ -72,8 +74,15 @@ export function MatchPage() {
   // The build, statistics and timeline tabs are mounted here by their own modules.
   const content: Record<MatchTabKey, ReactNode> = {
     overview: <MatchOverviewTab match={detail} rootPuuid={root} timelineEvents={timeline.data?.events ?? null} />,
-    graphiques: null,
-    build: null,
+    graphiques: <StatsTab teams={detail.teams} gameDuration={detail.gameDuration} />,
+    build: (
+      <BuildTab
+        matchId={detail.matchId}
+        teams={detail.teams}
+        selectedPuuid={selectedPuuid(detail, address.player, rootParticipant)}
+        onSelectPlayer={address.onSelectPlayer}
+      />
+    ),
     timeline: null,
   };
 

@@ -1,0 +1,129 @@
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import type { ParticipantDetail } from '../../api/types';
+import { MATCH_WITH_TIMELINE, matchDetailFixture, matchTimelineFixture } from '../fixtures/match';
+import { rateLimit, recentTargets, seasons } from './fixtures/data';
+import { SHOTS, browserSuite, fail, ok } from './harness';
+
+const MATCH_DETAIL = matchDetailFixture(MATCH_WITH_TIMELINE);
+const MATCH_TIMELINE = matchTimelineFixture(MATCH_WITH_TIMELINE);
+const MATCH_ID = MATCH_DETAIL.matchId;
+const participants: ParticipantDetail[] = MATCH_DETAIL.teams.flatMap((t) => t.participants);
+const first = participants[0]!;
+
+const suite = browserSuite({
+  has_api_key: ok(true),
+  get_rate_limit_status: ok(rateLimit),
+  get_seasons: ok(seasons),
+  get_recent_targets: ok(recentTargets),
+  get_match_detail: ok(MATCH_DETAIL),
+  get_match_timeline: ok(MATCH_TIMELINE),
+});
+
+/** The static data's champion documents, so that ability images show (the harness serves images only). */
+async function championDocuments(page: Page) {
+  await page.route(/ddragon\.leagueoflegends\.com\/cdn\/[^/]+\/data\/en_US\/champion\//, (route) => {
+    const name = decodeURIComponent(/champion\/(.+)\.json$/.exec(new URL(route.request().url()).pathname)![1]!);
+    const spells = ['Q', 'W', 'E', 'R'].map((letter) => ({ id: `${name}${letter}` }));
+    return route.fulfill({ json: { data: { [name]: { spells } } } });
+  });
+}
+
+const section = (page: Page, heading: string) => page.locator(`[data-card-section="${heading}"]`);
+const chips = (page: Page) => page.getByTestId('player-picker').getByRole('button');
+
+describe('build and runes tab', () => {
+  it('shows the first player of the match with the timeline requested once, and follows a chip', async () => {
+    const t = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build`, {}, championDocuments);
+    const { page } = t;
+    await section(page, 'BUILD ORDER').locator('[data-build-group]').first().waitFor();
+
+    expect(await chips(page).count()).toBe(participants.length);
+    expect(await chips(page).evaluateAll((els) => els.map((e) => e.getAttribute('aria-pressed')))).toEqual(
+      participants.map((_, i) => String(i === 0)),
+    );
+    const header = page.getByTestId('card-header');
+    expect(await header.innerText()).toContain(first.championName);
+    expect(await page.locator('[data-card-section]').evaluateAll((els) => els.map((e) => e.getAttribute('data-card-section')))).toEqual(
+      first.runes === null
+        ? ['BUILD ORDER', 'SKILL ORDER', 'ITEMS FINAUX', 'SPELLS', 'PINGS']
+        : ['RUNES', 'BUILD ORDER', 'SKILL ORDER', 'ITEMS FINAUX', 'SPELLS', 'PINGS'],
+    );
+    // Group labels are game-clock times in ascending order.
+    const labels = await section(page, 'BUILD ORDER').locator('[data-build-group] > span').allInnerTexts();
+    expect(labels.length).toBeGreaterThan(1);
+    for (const label of labels) expect(label).toMatch(/^\d+:\d\d$/);
+    const seconds = labels.map((l) => Number(l.split(':')[0]) * 60 + Number(l.split(':')[1]));
+    expect([...seconds].sort((a, b) => a - b)).toEqual(seconds);
+    // Ability images from the champion's document.
+    await page.locator(`[data-card-section="SPELLS"] img[src$="/img/spell/${encodeURIComponent(first.championName)}Q.png"]`).waitFor();
+    await page.screenshot({ path: join(SHOTS, 'match-build.png'), fullPage: true });
+
+    const entries = await page.evaluate(() => window.history.length);
+    const other = participants[participants.length - 1]!;
+    await chips(page).last().click();
+    await page.waitForURL((url) => url.searchParams.get('player') === other.puuid);
+    expect(new URL(page.url()).searchParams.get('tab')).toBe('build');
+    expect(await page.evaluate(() => window.history.length)).toBe(entries);
+    expect(await chips(page).last().getAttribute('aria-pressed')).toBe('true');
+    expect(await header.innerText()).toContain(other.championName);
+
+    // Away to another tab and back: the timeline comes from the page's cache.
+    await page.getByRole('tab', { name: 'OVERVIEW' }).click();
+    await page.getByRole('tab', { name: 'BUILD & RUNES' }).click();
+    await section(page, 'BUILD ORDER').locator('[data-build-group], p').first().waitFor();
+    expect(await t.commands('get_match_timeline')).toEqual([{ matchId: MATCH_ID }]);
+  });
+
+  it('shows the timeline failure in the timeline sections only, and the first player for an unknown one', async () => {
+    const t = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build&player=nobody`, {
+      get_match_timeline: fail('timeline: missing info'),
+    });
+    const { page } = t;
+    await section(page, 'SKILL ORDER').getByText('Erreur timeline : timeline: missing info').waitFor();
+    expect((await section(page, 'BUILD ORDER').innerText()).split('\n').filter(Boolean)).toEqual([
+      'BUILD ORDER',
+      'Erreur timeline : timeline: missing info',
+    ]);
+    expect(await chips(page).first().getAttribute('aria-pressed')).toBe('true');
+    expect(await section(page, 'PINGS').locator('[data-ping]').count()).toBe(14);
+    await page.screenshot({ path: join(SHOTS, 'match-build-failed.png'), fullPage: true });
+  });
+});
+
+describe('statistics comparison tab', () => {
+  it('draws a bar per player against the largest value, and another statistic on choice', async () => {
+    const t = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=graphiques`);
+    const { page } = t;
+    const chart = page.getByTestId('stat-chart');
+    await chart.locator('[data-stat-row]').first().waitFor();
+
+    expect(await page.getByRole('navigation', { name: 'Statistiques' }).getByRole('button').count()).toBe(26);
+    expect(await chart.locator('h2').innerText()).toBe('DÉGÂTS TOTAUX');
+    const blue = MATCH_DETAIL.teams.find((team) => team.teamId === 100)!.participants;
+    const red = MATCH_DETAIL.teams.find((team) => team.teamId === 200)!.participants;
+    const names = [...blue, ...red].map((p) => p.gameName || p.championName);
+    expect(await chart.locator('[data-stat-row]').evaluateAll((els) => els.map((e) => e.getAttribute('data-stat-row')))).toEqual(names);
+
+    // The largest damage fills its track and names the scale.
+    const damage = [...blue, ...red].map((p) => p.totalDamageDealtToChampions);
+    const top = damage.indexOf(Math.max(...damage));
+    const widths = await chart.locator('[data-bar]').evaluateAll((els) => els.map((e) => (e as HTMLElement).style.width));
+    expect(widths[top]).toBe('100%');
+    for (const w of widths) expect(w).toMatch(/^\d+(\.\d+)?%$/);
+    const values = await chart.locator('[data-stat-row] > span:last-child').allInnerTexts();
+    expect(await chart.locator('p').innerText()).toBe(`ÉCHELLE 0 → ${values[top]!.toUpperCase()}`);
+    await page.screenshot({ path: join(SHOTS, 'match-stats.png'), fullPage: true });
+
+    await page.getByRole('button', { name: 'CS / min' }).click();
+    expect(await chart.locator('h2').innerText()).toBe('CS / MIN');
+    const perMinute = await chart.locator('[data-stat-row] > span:last-child').allInnerTexts();
+    for (const v of perMinute) expect(v).toMatch(/^\d+\.\d$/);
+    const minutes = MATCH_DETAIL.gameDuration / 60;
+    const cs = [...blue, ...red].map((p) => (p.totalMinionsKilled + p.neutralMinionsKilled) / minutes);
+    expect(perMinute.map(Number)).toEqual(cs.map((v) => Math.round(v * 10) / 10));
+    expect(await page.getByRole('button', { name: 'CS / min' }).getAttribute('aria-pressed')).toBe('true');
+    expect(new URL(page.url()).searchParams.get('tab')).toBe('graphiques');
+  });
+});
