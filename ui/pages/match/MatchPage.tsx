@@ -8,10 +8,10 @@ import { queueLabel } from '../../data/staticData';
 import { formatFrenchDateTime } from '../../lib/time';
 import { MatchBackButton } from './MatchBackButton';
 import { MatchTabBar } from './MatchTabBar';
-import { BuildTab } from './build/BuildTab';
+import { BuildRunesTab } from './build/BuildRunesTab';
 import { findRootParticipant, patchLabel, selectedPuuid, toMatchHistoryEntry, type MatchTabKey } from './matchFrame';
 import { MatchOverviewTab } from './overview/MatchOverviewTab';
-import { StatsTab } from './stats/StatsTab';
+import { StatsComparisonTab } from './stats/StatsComparisonTab';
 import { useMatchQuery } from './useMatchQuery';
 import { useMatchTimeline } from './useMatchTimeline';
 
@@ -74,9 +74,9 @@ export function MatchPage() {
   // The build, statistics and timeline tabs are mounted here by their own modules.
   const content: Record<MatchTabKey, ReactNode> = {
     overview: <MatchOverviewTab match={detail} rootPuuid={root} timelineEvents={timeline.data?.events ?? null} />,
-    graphiques: <StatsTab teams={detail.teams} gameDuration={detail.gameDuration} />,
+    graphiques: <StatsComparisonTab teams={detail.teams} gameDuration={detail.gameDuration} />,
     build: (
-      <BuildTab
+      <BuildRunesTab
         matchId={detail.matchId}
         teams={detail.teams}
         selectedPuuid={selectedPuuid(detail, address.player, rootParticipant)}

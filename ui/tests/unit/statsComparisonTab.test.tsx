@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ParticipantDetail } from '../../api/types';
-import { StatsTab } from '../../pages/match/stats/StatsTab';
+import { StatsComparisonTab } from '../../pages/match/stats/StatsComparisonTab';
 import { participant, team as fullTeam } from '../fixtures/matchDetail';
 import { staticDataFetch } from '../fixtures/runes';
 
@@ -21,11 +21,11 @@ beforeEach(() => {
   vi.stubGlobal('fetch', vi.fn(staticDataFetch()));
 });
 
-describe('StatsTab', () => {
+describe('StatsComparisonTab', () => {
   // The first render loads the page's modules: slow on a busy machine.
   it('lists team 100 then team 200 wherever they stand, scaled on the largest value', () => {
     const teams = [team(200, [p('Kestrel', 'Zed', 12_000)]), team(100, [p(null, 'Ahri', 6000), p('Nova', 'Lux', 0)])];
-    render(<StatsTab teams={teams} gameDuration={1500} />);
+    render(<StatsComparisonTab teams={teams} gameDuration={1500} />);
     expect(screen.getByRole('heading', { level: 2 })).toHaveTextContent('DÉGÂTS TOTAUX');
     expect(screen.getByText('échelle 0 → 1')).toBeInTheDocument();
     expect(rows()).toEqual([
@@ -50,12 +50,12 @@ describe('StatsTab', () => {
   }, 15_000);
 
   it('keeps the menu and leaves the chart empty without a team 200, and puts no NaN in a game of no length', () => {
-    const { rerender } = render(<StatsTab teams={[team(100, [p('Nova', 'Lux', 900)])]} gameDuration={0} />);
+    const { rerender } = render(<StatsComparisonTab teams={[team(100, [p('Nova', 'Lux', 900)])]} gameDuration={0} />);
     expect(screen.getByTestId('stat-chart')).toBeEmptyDOMElement();
     fireEvent.click(screen.getByRole('button', { name: 'Gold / min' }));
     expect(screen.getByRole('button', { name: 'Gold / min' })).toHaveAttribute('aria-pressed', 'true');
 
-    rerender(<StatsTab teams={[team(100, [p('Nova', 'Lux', 900)]), team(200, [])]} gameDuration={0} />);
+    rerender(<StatsComparisonTab teams={[team(100, [p('Nova', 'Lux', 900)]), team(200, [])]} gameDuration={0} />);
     expect(screen.getByText('échelle 0 → 1')).toBeInTheDocument();
     expect(rows()).toEqual([['Nova', '0%', '0']]);
     expect(document.body.textContent).not.toContain('NaN');

@@ -3,7 +3,7 @@ import { useMatchTimeline } from '../useMatchTimeline';
 import { PlayerBuildCard } from './PlayerBuildCard';
 import { PlayerPicker } from './PlayerPicker';
 
-export interface BuildTabProps {
+export interface BuildRunesTabProps {
   matchId: string;
   teams: readonly TeamDetail[];
   selectedPuuid: string | null;
@@ -11,7 +11,7 @@ export interface BuildTabProps {
 }
 
 /** The BUILD & RUNES tab: a chip per player, and the chosen player's card. */
-export function BuildTab({ matchId, teams, selectedPuuid, onSelectPlayer }: BuildTabProps) {
+export function BuildRunesTab({ matchId, teams, selectedPuuid, onSelectPlayer }: BuildRunesTabProps) {
   const timeline = useMatchTimeline(matchId);
   const participants = teams.flatMap((team) => team.participants);
   // A puuid that names nobody in the match falls back to the first player, whose chip is then marked.

@@ -12,13 +12,13 @@ import {
   type StatDefinition,
 } from './statGroups';
 
-export interface StatsTabProps {
+export interface StatsComparisonTabProps {
   teams: readonly TeamDetail[];
   gameDuration: number;
 }
 
 /** The GRAPHIQUES tab: one statistic at a time, a bar per player against the match's largest value. */
-export function StatsTab({ teams, gameDuration }: StatsTabProps) {
+export function StatsComparisonTab({ teams, gameDuration }: StatsComparisonTabProps) {
   const [activeKey, setActiveKey] = useState(allStats[0]!.key);
   const stat = findStat(activeKey);
   return (
