@@ -19,7 +19,7 @@ using Instant = runtime::Clock::time_point;
 
 // Riot counts requests as they reach it. A place's instant is when the reply's head arrived (the
 // latest the request can have reached Riot), and it stays in its window this much longer again.
-inline constexpr Duration kSendJitterMargin = std::chrono::milliseconds(50);
+inline constexpr Duration kSendJitterMargin = std::chrono::milliseconds(10);
 // Added to every computed wait so that the sleeper wakes just after the oldest instant has left.
 inline constexpr Duration kWakeMargin = std::chrono::milliseconds(5);
 // The instant of a place whose request is still on its way: younger than any real instant, so it

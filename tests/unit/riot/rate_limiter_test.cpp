@@ -37,7 +37,7 @@ TEST(RateLimiter, TwentyPassAtOnceAndTheTwentyFirstWaitsForTheOldest) {
   EXPECT_EQ(events[0].target, "pelorin_lib::riot::client");
   EXPECT_EQ(events[0].message, "rate-limit: sleeping");
   ASSERT_EQ(events[0].fields.size(), 1u);
-  EXPECT_EQ(events[0].fields[0], (std::pair<std::string, std::string>{"max_wait", "1.055s"}));
+  EXPECT_EQ(events[0].fields[0], (std::pair<std::string, std::string>{"max_wait", "1.015s"}));
 }
 
 TEST(RateLimiter, HundredAndFirstWaitsForTheLongWindowEvenWithShortRoom) {
