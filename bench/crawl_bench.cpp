@@ -1,8 +1,10 @@
 // Times a season crawl of N new matches against the loopback fake Riot (real rate windows) and a
 // loopback back-end, both answering after a small fixed latency, and compares it with the floor:
 // the earliest the last Riot request could start under 20 per 1 s and 100 per 120 s, plus one
-// Riot and one back-end latency. Prints N, the floor, the measured time, the ratio and the 429s.
-// Usage: crawl_bench [N] [LATENCY_MS]
+// Riot and one back-end latency. With CONNECT_DELAY_MS, every new connection to the fake Riot
+// passes a relay that holds it back that long, as a handshake over a real network does. Prints N,
+// the delay, the floor, the measured time, the ratio and the 429s.
+// Usage: crawl_bench [N] [LATENCY_MS] [CONNECT_DELAY_MS]
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "crawler/crawl.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"
+#include "support/loopback_proxy.hpp"
 
 namespace {
 
@@ -51,8 +54,9 @@ std::size_t riot_requests(std::size_t matches) {
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::stoi(argv[1]) : 60;
   const milliseconds latency(argc > 2 ? std::stoi(argv[2]) : 20);
-  if (n <= 0 || n > 198 || latency.count() < 0) {
-    std::fprintf(stderr, "usage: crawl_bench [N in 1..198] [LATENCY_MS]\n");
+  const milliseconds connect_delay(argc > 3 ? std::stoi(argv[3]) : 0);
+  if (n <= 0 || n > 198 || latency.count() < 0 || connect_delay.count() < 0) {
+    std::fprintf(stderr, "usage: crawl_bench [N in 1..198] [LATENCY_MS] [CONNECT_DELAY_MS]\n");
     return 2;
   }
 
@@ -72,7 +76,8 @@ int main(int argc, char** argv) {
   backend.on("POST", "/v1/matches/exists-batch", after_latency({200, R"({"existing":[]})"}));
   backend.on("POST", "/v1/sync/match", after_latency({200, "{}"}));
 
-  const pelorin::riot::RiotClient riot(riot_server.base_url());
+  const auto relay = pelorin::test::LoopbackProxy::relay(riot_server.port(), connect_delay);
+  const pelorin::riot::RiotClient riot(connect_delay.count() > 0 ? relay.url() + "/{routing}" : riot_server.base_url());
   riot.set_api_key_slot(riot_server.api_key());
   const pelorin::api::ApiClient api(backend.base_url(), std::string(64, 'a'));
   const auto& player = riot_server.players().front();
@@ -89,7 +94,8 @@ int main(int argc, char** argv) {
   const auto floor = last_start_under_windows(riot_requests(static_cast<std::size_t>(n))) + 2 * latency;
   std::size_t too_many = 0;
   for (const auto& seen : riot_server.requests()) too_many += seen.status == 429;
-  std::printf("N=%d floor=%.3fs time=%.3fs ratio=%.3f 429s=%zu\n", n, duration<double>(floor).count(),
+  std::printf("N=%d connect_delay=%lldms floor=%.3fs time=%.3fs ratio=%.3f 429s=%zu\n", n,
+              static_cast<long long>(connect_delay.count()), duration<double>(floor).count(),
               duration<double>(measured).count(), duration<double>(measured) / duration<double>(floor), too_many);
   return 0;
 }

@@ -134,9 +134,10 @@ ApiClient ApiClient::from_installation() {
   return ApiClient(std::move(base_url), std::move(app_key));
 }
 
-AppResult<http::Response> ApiClient::send(const Call& call) const {
+AppResult<http::Response> ApiClient::send(const Call& call, std::stop_token stop) const {
   http::Request request;
   request.url = url(call.path);
+  request.stop = std::move(stop);
   if (call.kind == RequestKind::Get) {
     request.method = "GET";
   } else {
@@ -152,10 +153,12 @@ AppResult<http::Response> ApiClient::send(const Call& call) const {
                         base_url_));
     }
     request.headers.add("Authorization", "Bearer " + app_key_);
+    request.secret = true;
   }
 
   auto reply = http_.send(request);
   if (!reply) {
+    if (reply.error().kind == http::Error::Kind::Cancelled) return fail(other("cancelled"));
     if (reply.error().kind != http::Error::Kind::Body) return fail(map_request_error(reply.error()));
     // The head arrived but the body broke off: an unreadable body counts as empty, so the status
     // decides (a fetch then fails to decode, a failure status quotes nothing).
@@ -171,8 +174,8 @@ AppResult<http::Response> ApiClient::send(const Call& call) const {
   return check_api_status(std::move(reply).value());
 }
 
-AppResult<void> ApiClient::upload(const Call& call) const {
-  auto reply = send(call);
+AppResult<void> ApiClient::upload(const Call& call, std::stop_token stop) const {
+  auto reply = send(call, std::move(stop));
   if (!reply) return fail(std::move(reply).error());
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,14 +67,15 @@ class ApiClient {
   const std::string& base_url() const { return base_url_; }
   std::string url(std::string_view path) const { return join_url(base_url_, path); }
 
-  // Sends one request of its kind and hands back the reply once its status has passed.
-  AppResult<http::Response> send(const Call& call) const;
+  // Sends one request of its kind and hands back the reply once its status has passed. A stop
+  // request aborts it in flight: AppError::Other "cancelled".
+  AppResult<http::Response> send(const Call& call, std::stop_token stop = {}) const;
 
   // Sends the call and decodes the whole reply body with `read`, a callable from the body text to a
   // Result of T. Whatever the reader says, a refused body reads "error decoding response body".
   template <class T, class Reader>
-  AppResult<T> fetch(const Call& call, Reader&& read) const {
-    auto reply = send(call);
+  AppResult<T> fetch(const Call& call, Reader&& read, std::stop_token stop = {}) const {
+    auto reply = send(call, std::move(stop));
     if (!reply) return fail(std::move(reply).error());
     auto record = std::forward<Reader>(read)(std::string_view(reply->body));
     if (!record) return fail(decode_failure());
@@ -82,12 +84,12 @@ class ApiClient {
 
   // Sends the call and reads the whole reply body as one T by its record table.
   template <class T>
-  AppResult<T> fetch(const Call& call) const {
-    return fetch<T>(call, [](std::string_view body) { return json::read<T>(body); });
+  AppResult<T> fetch(const Call& call, std::stop_token stop = {}) const {
+    return fetch<T>(call, [](std::string_view body) { return json::read<T>(body); }, std::move(stop));
   }
 
   // Sends the call; a passing reply's body is dropped unread.
-  AppResult<void> upload(const Call& call) const;
+  AppResult<void> upload(const Call& call, std::stop_token stop = {}) const;
 
   static AppError decode_failure();
 

@@ -25,10 +25,10 @@ template <class Reply>
 Handler back_end_read(AppState& state, Request request, ReplyReader<Reply> read, ResultWriter<Reply> write) {
   return bind_body(
       state,
-      [request = std::move(request), read, write](AppState& s, const Arguments& args, std::stop_token) -> Outcome {
+      [request = std::move(request), read, write](AppState& s, const Arguments& args, std::stop_token stop) -> Outcome {
         auto call = request(args);
         if (!call) return fail(std::move(call).error());
-        auto reply = s.api_client.fetch<Reply>(call.value(), read);
+        auto reply = s.api_client.fetch<Reply>(call.value(), read, std::move(stop));
         if (!reply) return fail(std::move(reply).error());
         return write(reply.value());
       });

@@ -23,18 +23,21 @@ ChampSelectLobby build_lobby(const lcu::ChampSelectSession& session, const Enric
   return lobby;
 }
 
-AppResult<std::string> get_champ_select_lobby(const AppState& state) {
+AppResult<std::string> get_champ_select_lobby(const AppState& state, std::stop_token stop) {
   auto lockfile = lcu::read_lockfile();
   if (!lockfile) return fail(std::move(lockfile).error());
   if (!lockfile->has_value()) return std::string("null");
 
-  auto session = lcu::fetch_champ_select_session(**lockfile);
+  auto session = lcu::fetch_champ_select_session(**lockfile, stop);
   if (!session) return fail(std::move(session).error());
   if (!session->has_value()) return std::string("null");
 
-  return json::write(build_lobby(**session, [&state](const lcu::TeamMember& member, std::int64_t team_id) {
-    return enrich_lobby_member(state, member, team_id);
-  }));
+  // Once stopped, each remaining lookup ends before it is sent.
+  auto lobby = build_lobby(**session, [&state, &stop](const lcu::TeamMember& member, std::int64_t team_id) {
+    return enrich_lobby_member(state, member, team_id, stop);
+  });
+  if (stop.stop_requested()) return fail(AppError::Other{"cancelled"});
+  return json::write(lobby);
 }
 
 }  // namespace pelorin::commands

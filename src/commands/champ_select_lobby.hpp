@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ std::optional<std::string> local_player_puuid(const lcu::ChampSelectSession& ses
 ChampSelectLobby build_lobby(const lcu::ChampSelectSession& session, const EnrichMember& enrich);
 
 // The lobby as JSON, or null when no League client runs or it is not in champion select.
-AppResult<std::string> get_champ_select_lobby(const AppState& state);
+// A stop request ends it with "cancelled": an aborted lookup must not pass for a missing profile.
+AppResult<std::string> get_champ_select_lobby(const AppState& state, std::stop_token stop = {});
 
 }  // namespace pelorin::commands
 

@@ -34,11 +34,11 @@ Outcome resolve_riot_id(AppState& state, const Arguments& args, std::stop_token 
 
 Outcome refresh_player_identity(AppState& state, const Arguments& args, std::stop_token stop) {
   const auto puuid = args.text("puuid");
-  auto account = riot::account_by_puuid(state.riot_client, puuid, std::move(stop));
+  auto account = riot::account_by_puuid(state.riot_client, puuid, stop);
   if (!account) return fail(std::move(account).error());
   const api::IdentitySyncRequest request{puuid, account->game_name, account->tag_line, kRegion};
   if (auto synced =
-          state.api_client.upload(api::calls::sync_player_identity(api::write_identity_sync_request(request)));
+          state.api_client.upload(api::calls::sync_player_identity(api::write_identity_sync_request(request)), stop);
       !synced) {
     return fail(std::move(synced).error());
   }
@@ -47,23 +47,23 @@ Outcome refresh_player_identity(AppState& state, const Arguments& args, std::sto
 
 Outcome consolidate_riot_id(AppState& state, const Arguments& args, std::stop_token stop) {
   const auto riot_id = args.text("riotId");
-  auto account = account_of_riot_id(state, riot_id, std::move(stop));
+  auto account = account_of_riot_id(state, riot_id, stop);
   if (!account) return fail(std::move(account).error());
   const api::ConsolidateRequest request{account->game_name, account->tag_line, account->puuid};
   auto reply = state.api_client.fetch<api::ConsolidateResponse>(
-      api::calls::admin_consolidate(api::write_consolidate_request(request)), api::read_consolidate_response);
+      api::calls::admin_consolidate(api::write_consolidate_request(request)), api::read_consolidate_response, stop);
   if (!reply) return fail(std::move(reply).error());
   return json::write(std::vector<std::int64_t>{reply->merged_puuids, reply->matches_rerouted});
 }
 
-Outcome merge_player_into(AppState& state, const Arguments& args, std::stop_token) {
+Outcome merge_player_into(AppState& state, const Arguments& args, std::stop_token stop) {
   auto from = args.text("fromPuuid");
   auto to = args.text("toPuuid");
   if (from.empty() || to.empty()) return fail(AppError::Other{"merge refused: both puuids must be given"});
   if (from == to) return fail(AppError::Other{"merge refused: a player cannot be merged into itself"});
   const api::MergeRequest request{std::move(from), std::move(to)};
   auto reply = state.api_client.fetch<api::MergeResponse>(api::calls::admin_merge(api::write_merge_request(request)),
-                                                          api::read_merge_response);
+                                                          api::read_merge_response, std::move(stop));
   if (!reply) return fail(std::move(reply).error());
   return json::write(reply->matches_rerouted);
 }

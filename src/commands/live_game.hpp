@@ -52,7 +52,8 @@ std::string write_live_game(const LiveGame& game);
 
 // A lobby member with the back-end's profile of its player. Never fails: without a puuid no lookup
 // is made, and a failed lookup leaves the profile fields null.
-LiveParticipant enrich_lobby_member(const AppState& state, const lcu::TeamMember& member, std::int64_t team_id);
+LiveParticipant enrich_lobby_member(const AppState& state, const lcu::TeamMember& member, std::int64_t team_id,
+                                    std::stop_token stop = {});
 
 // The game the player is in right now with each participant's profile, or null when in none.
 Outcome get_live_game(AppState& state, const Arguments& args, std::stop_token stop);

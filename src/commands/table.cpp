@@ -99,8 +99,8 @@ Outcome crawl_by_puuid(AppState& state, const Arguments& args, std::stop_token s
   return crawl_player_by_puuid(args, state.events, state.api_client, state.riot_client, std::move(stop));
 }
 
-Outcome champ_select_lobby(AppState& state, const Arguments&, std::stop_token) {
-  return get_champ_select_lobby(state);
+Outcome champ_select_lobby(AppState& state, const Arguments&, std::stop_token stop) {
+  return get_champ_select_lobby(state, std::move(stop));
 }
 
 }  // namespace

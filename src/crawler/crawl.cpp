@@ -19,13 +19,14 @@ namespace {
 // The platform every Riot request of the crawl goes to; the back-end files the player under it.
 constexpr std::string_view kRegion = "euw1";
 
-AppResult<void> sync_player(const api::ApiClient& api, const api::PlayerSyncRequest& request) {
-  return api.upload(api::calls::sync_player(api::write_player_sync_request(request)));
+AppResult<void> sync_player(const api::ApiClient& api, const api::PlayerSyncRequest& request, std::stop_token stop) {
+  return api.upload(api::calls::sync_player(api::write_player_sync_request(request)), std::move(stop));
 }
 
-AppResult<std::vector<std::string>> match_exists_batch(const api::ApiClient& api, const std::vector<std::string>& ids) {
+AppResult<std::vector<std::string>> match_exists_batch(const api::ApiClient& api, const std::vector<std::string>& ids,
+                                                       std::stop_token stop) {
   auto reply = api.fetch<api::Response>(api::calls::match_exists_batch(api::write_exists_batch_request({ids})),
-                                        api::read_exists_batch_response);
+                                        api::read_exists_batch_response, std::move(stop));
   if (!reply) return fail(std::move(reply).error());
   return std::move(reply->existing);
 }
@@ -45,13 +46,15 @@ AppResult<api::Season> choose_season(const std::vector<api::Season>& seasons, co
 MatchOutcome process_match(const riot::RiotClient& riot, const api::ApiClient& api, const std::string& match_id,
                            std::stop_token stop) {
   auto match = riot::match_by_id(riot, match_id, stop);
+  if (stop.stop_requested()) return MatchOutcome::Cancelled;
   if (!match) {
     log::warn(kLogTarget, "fetch failed", {{"match_id", match_id}, {"error", match.error().message()}});
     return MatchOutcome::Failed;
   }
   if (match->info.participants.empty() || match->info.teams.empty()) return MatchOutcome::Skipped;
   const auto request = api::build_match_sync_request(match->info, match_id);
-  if (auto sent = api.upload(api::calls::sync_match(api::write_match_sync_request(request))); !sent) {
+  if (auto sent = api.upload(api::calls::sync_match(api::write_match_sync_request(request)), stop); !sent) {
+    if (stop.stop_requested()) return MatchOutcome::Cancelled;
     log::warn(kLogTarget, "sync failed", {{"match_id", match_id}, {"error", sent.error().message()}});
     return MatchOutcome::Failed;
   }
@@ -63,7 +66,7 @@ AppResult<CrawlSummary> crawl(commands::EventSink* sink, const api::ApiClient& a
                               const std::optional<std::string>& season_code, std::stop_token stop) {
   const auto t0 = riot.clock().now();
 
-  auto seasons = api.fetch<std::vector<api::Season>>(api::calls::fetch_seasons(), api::read_season_list);
+  auto seasons = api.fetch<std::vector<api::Season>>(api::calls::fetch_seasons(), api::read_season_list, stop);
   if (!seasons) return fail(std::move(seasons).error());
   auto chosen = choose_season(*seasons, season_code);
   if (!chosen) return fail(std::move(chosen).error());
@@ -82,7 +85,8 @@ AppResult<CrawlSummary> crawl(commands::EventSink* sink, const api::ApiClient& a
   auto summoner = riot::summoner_by_puuid(riot, puuid, stop);
   if (!summoner) return fail(std::move(summoner).error());
   if (auto synced = sync_player(api, {puuid, account->game_name, account->tag_line, std::string(kRegion),
-                                      summoner->summoner_level, summoner->profile_icon_id});
+                                      summoner->summoner_level, summoner->profile_icon_id},
+                                  stop);
       !synced) {
     return fail(std::move(synced).error());
   }
@@ -94,8 +98,10 @@ AppResult<CrawlSummary> crawl(commands::EventSink* sink, const api::ApiClient& a
 
   std::unordered_set<std::string> existing;
   if (!candidates.empty()) {
-    if (auto stored = match_exists_batch(api, candidates)) {
+    if (auto stored = match_exists_batch(api, candidates, stop)) {
       existing.insert(std::make_move_iterator(stored->begin()), std::make_move_iterator(stored->end()));
+    } else if (stop.stop_requested()) {
+      return fail(cancelled());
     } else {
       log::warn(kLogTarget, "match_exists_batch failed — fetching all matches", {{"error", stored.error().message()}});
     }

@@ -26,6 +26,7 @@ ChunkIds fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeCh
     if (stop.stop_requested()) return result;
     auto page = fetch(query);
     if (!page) {
+      if (stop.stop_requested()) return result;
       log::warn(kLogTarget, "failed to fetch match ids page",
                 {{"queue", queue_text(queue)}, {"error", page.error().message()}});
       return result;

@@ -31,6 +31,7 @@ StageCounts run_match_stage(std::vector<std::string> ids, const MatchJob& job, c
         outcome = job(id);
       } catch (const std::exception&) {
       }
+      if (outcome == MatchOutcome::Cancelled) return;
       std::lock_guard lock(mutex);
       if (outcome == MatchOutcome::Uploaded) ++counts.uploaded;
       if (outcome == MatchOutcome::Failed) ++counts.failed;

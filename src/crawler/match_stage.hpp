@@ -17,6 +17,7 @@ enum class MatchOutcome : unsigned char {
   Uploaded,
   Failed,
   Skipped,  // fetched, but with no participants or no teams: nothing to upload
+  Cancelled,  // cut short by a stop request: not counted, no event
 };
 
 // The work for one match id; it never throws and reports its own failures.

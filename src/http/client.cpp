@@ -91,10 +91,12 @@ struct EasyHandle {
 
 // What one exchange received; `head_done` tells a failure before the reply head from one after.
 struct Received {
+  const Request* request = nullptr;
   std::uint16_t status = 0;
   Headers headers;
   std::string body;
   bool head_done = false;
+  bool body_skipped = false;  // the head's status asked for no body: the exchange ended there
 };
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
@@ -111,7 +113,16 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
       received.status = static_cast<std::uint16_t>(received.status * 10 + (line[at] - '0'));
     }
   } else if (line.empty()) {
-    if (received.status >= 200) received.head_done = true;
+    if (received.status >= 200) {
+      received.head_done = true;
+      const auto& request = *received.request;
+      if (request.on_head) request.on_head();
+      if (request.wants_body != nullptr && !request.wants_body(received.status)) {
+        // Returning less than given ends the transfer before any of the body is awaited.
+        received.body_skipped = true;
+        return 0;
+      }
+    }
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
     auto value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
@@ -140,6 +151,39 @@ bool carries_credentials(const Request& request) {
 }
 
 Error error(Error::Kind kind, std::string url = {}) { return Error{kind, std::move(url), 0}; }
+
+struct MultiHandle {
+  CURLM* multi = curl_multi_init();
+  CURL* easy = nullptr;
+  MultiHandle() = default;
+  MultiHandle(const MultiHandle&) = delete;
+  MultiHandle& operator=(const MultiHandle&) = delete;
+  ~MultiHandle() {
+    if (easy != nullptr) curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+  }
+};
+
+// Runs one transfer to its end, or until `stop` is requested: the stop wakes the wait at once, so a
+// transfer stalled in any stage (resolving, connecting, waiting for a head or a body) ends promptly.
+// Nothing when the stop ended it.
+std::optional<CURLcode> perform(CURL* curl, std::stop_token stop) {
+  MultiHandle handle;
+  if (handle.multi == nullptr || curl_multi_add_handle(handle.multi, curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  handle.easy = curl;
+  std::stop_callback wake(stop, [multi = handle.multi] { curl_multi_wakeup(multi); });
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(handle.multi, &running) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(handle.multi, &queued)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) return message->data.result;
+    }
+    if (stop.stop_requested()) return std::nullopt;
+    // libcurl's own time-outs still apply; the wait only bounds how long one poll may take.
+    if (curl_multi_poll(handle.multi, nullptr, 0, 1000, nullptr) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  }
+}
 
 }  // namespace
 
@@ -193,6 +237,7 @@ struct Client::Shared {
 
 Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Request& request,
                                                  std::chrono::milliseconds time_left) const {
+  if (request.stop.stop_requested()) return fail(error(Error::Kind::Cancelled));
   EasyHandle easy;
   if (easy.curl == nullptr) return fail(error(Error::Kind::Builder));
   CURL* curl = easy.curl;
@@ -218,7 +263,14 @@ Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Req
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(time_left.count(), 1)));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, easy.headers);
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  if (!options.use_proxy) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  // The request's own headers never go into a proxy's CONNECT.
+  curl_easy_setopt(curl, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+  const bool secret = request.secret || request.basic_auth.has_value();
+  if (!options.use_proxy || (secret && url.origin.scheme == "http")) {
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  } else if (secret) {
+    curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  }
   if (loopback_peer) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -241,12 +293,15 @@ Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Req
   }
 
   Received received;
+  received.request = &request;
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &received);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
 
-  if (curl_easy_perform(curl) != CURLE_OK) {
+  const auto outcome = perform(curl, request.stop);
+  if (!outcome) return fail(error(Error::Kind::Cancelled));
+  if (*outcome != CURLE_OK && !received.body_skipped) {
     if (received.head_done) {
       // Callers that read failed replies' bodies as empty still need the status of the head.
       auto body_error = error(Error::Kind::Body);
@@ -254,6 +309,10 @@ Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Req
       return fail(std::move(body_error));
     }
     return fail(error(Error::Kind::Send, request.url));
+  }
+  if (received.body_skipped) {
+    received.body.clear();
+    return received;
   }
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +51,16 @@ struct Request {
   // Sent with Content-Type application/json unless the headers name another type.
   std::optional<std::string> body{};
   std::optional<BasicAuth> basic_auth{};
+  // Carries a credential (a key header; basic auth always counts): over plain http it goes direct,
+  // never through a proxy, which would read it; over https a proxy only ever tunnels it.
+  bool secret = false;
+  // A stop request aborts the exchange at once, whatever stage it is in (Kind::Cancelled).
+  std::stop_token stop{};
+  // Called on the sending thread as soon as a final reply head has arrived.
+  std::function<void()> on_head{};
+  // Whether the body of a reply with this status is wanted (none: every body). An unwanted body is
+  // neither awaited nor read: the reply ends at its head, with an empty body.
+  bool (*wants_body)(std::uint16_t status) = nullptr;
 };
 
 struct Response {

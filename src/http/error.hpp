@@ -14,6 +14,7 @@ struct Error {
     Body,      // the reply body cannot be read (a time-out while reading included)
     Decode,    // the reply body is not the expected JSON
     Status,    // the client's own status check (400 to 599)
+    Cancelled,  // the caller's stop request ended the exchange
   };
 
   Kind kind = Kind::Builder;

@@ -4,8 +4,9 @@
 
 namespace pelorin::lcu {
 
-AppResult<std::optional<ChampSelectSession>> fetch_champ_select_session(const LockfileInfo& lockfile) {
-  return lcu_get<ChampSelectSession>(lockfile, kChampSelectSessionPath);
+AppResult<std::optional<ChampSelectSession>> fetch_champ_select_session(const LockfileInfo& lockfile,
+                                                                        std::stop_token stop) {
+  return lcu_get<ChampSelectSession>(lockfile, kChampSelectSessionPath, std::move(stop));
 }
 
 }  // namespace pelorin::lcu

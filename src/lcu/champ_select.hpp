@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ struct ChampSelectSession {
 inline constexpr std::string_view kChampSelectSessionPath = "/lol-champ-select/v1/session";
 
 // The current session, or nothing when the client has none (it answers 404).
-AppResult<std::optional<ChampSelectSession>> fetch_champ_select_session(const LockfileInfo& lockfile);
+AppResult<std::optional<ChampSelectSession>> fetch_champ_select_session(const LockfileInfo& lockfile,
+                                                                        std::stop_token stop = {});
 
 }  // namespace pelorin::lcu
 

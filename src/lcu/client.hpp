@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -11,13 +12,15 @@
 namespace pelorin::lcu {
 
 // One authenticated GET on the League client's local interface with a client of its own: the
-// 2xx body, nothing for a 404, or the error text the page shows.
-AppResult<std::optional<std::string>> lcu_get_body(const LockfileInfo& lockfile, std::string_view path);
+// 2xx body, nothing for a 404 (whose body is not read), or the error text the page shows. A stop
+// request aborts it: "cancelled".
+AppResult<std::optional<std::string>> lcu_get_body(const LockfileInfo& lockfile, std::string_view path,
+                                                   std::stop_token stop = {});
 
 // lcu_get_body, decoded as T with the strict reader.
 template <class T>
-AppResult<std::optional<T>> lcu_get(const LockfileInfo& lockfile, std::string_view path) {
-  auto body = lcu_get_body(lockfile, path);
+AppResult<std::optional<T>> lcu_get(const LockfileInfo& lockfile, std::string_view path, std::stop_token stop = {}) {
+  auto body = lcu_get_body(lockfile, path, std::move(stop));
   if (!body.ok()) return fail(std::move(body).error());
   if (!body->has_value()) return std::optional<T>{};
   auto record = json::read<T>(**body);

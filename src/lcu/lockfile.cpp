@@ -1,6 +1,7 @@
 #include "lcu/lockfile.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,12 +18,25 @@ AppError lockfile_error(int code) {
   return AppError::Other{"lockfile: " + std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"};
 }
 
-// Reads the whole file; nothing when it (or a folder on its path) does not exist.
+// Reads the whole file; nothing when it (or a folder on its path) does not exist, or when it is a
+// FIFO, a device or a socket, which could block the read and which the client never writes. A
+// folder fails to read at once, as any other unreadable file.
 AppResult<std::optional<std::string>> read_whole(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO with no writer returns at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::optional<std::string>{};
     return fail(lockfile_error(errno));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return fail(lockfile_error(code));
+  }
+  if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return std::optional<std::string>{};
   }
   std::string text;
   char buffer[4096];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "app/logging.hpp"
 
@@ -15,24 +16,28 @@ Duration elapsed_since(Instant then, Instant now) { return now > then ? now - th
 }  // namespace
 
 RateWindow::RateWindow(std::size_t max, Duration window, Duration margin)
-    : instants_(max), max_(max), window_(window), margin_(margin) {}
-
-void RateWindow::prune(Instant now) {
-  while (count_ > 0 && elapsed_since(instants_[front_], now) >= window_ + margin_) {
-    front_ = (front_ + 1) % max_;
-    --count_;
-  }
+    : max_(max), window_(window), margin_(margin) {
+  places_.reserve(max);
 }
 
-void RateWindow::record(Instant now) {
-  instants_[(front_ + count_) % max_] = now;
-  ++count_;
+void RateWindow::prune(Instant now) {
+  std::erase_if(places_, [&](const Place& place) { return elapsed_since(place.at, now) >= window_ + margin_; });
+}
+
+void RateWindow::record(Instant at, std::uint64_t id) { places_.push_back({id, at}); }
+
+void RateWindow::settle(std::uint64_t id, Instant at) {
+  for (auto& place : places_) {
+    if (place.id == id) place.at = at;
+  }
 }
 
 std::optional<Duration> RateWindow::check(Instant now) {
   prune(now);
-  if (count_ < max_) return std::nullopt;
-  return window_ + margin_ - elapsed_since(instants_[front_], now) + kWakeMargin;
+  if (places_.size() < max_) return std::nullopt;
+  Duration oldest = Duration::zero();
+  for (const auto& place : places_) oldest = std::max(oldest, elapsed_since(place.at, now));
+  return window_ + margin_ - oldest + kWakeMargin;
 }
 
 std::optional<Duration> RateWindow::try_acquire(Instant now) {
@@ -43,34 +48,51 @@ std::optional<Duration> RateWindow::try_acquire(Instant now) {
 
 std::size_t RateWindow::used(Instant now) {
   prune(now);
-  return count_;
+  return places_.size();
+}
+
+RateLimiter::Place::Place(Place&& other) noexcept : limiter_(std::exchange(other.limiter_, nullptr)), id_(other.id_) {}
+
+RateLimiter::Place::~Place() { settle(); }
+
+void RateLimiter::Place::settle() {
+  if (limiter_ != nullptr) std::exchange(limiter_, nullptr)->settle(id_);
 }
 
 RateLimiter::RateLimiter(runtime::Clock& clock, Duration margin)
     : clock_(clock), short_window_(20, std::chrono::seconds(1), margin),
       long_window_(100, std::chrono::seconds(120), margin) {}
 
-bool RateLimiter::acquire(std::stop_token stop) {
+std::optional<RateLimiter::Place> RateLimiter::acquire(std::stop_token stop) {
   for (;;) {
     Duration wait{};
     {
       // Both locks for the few comparisons of one pass, always short before long (as status()),
-      // so that an instant is recorded in both windows or in neither.
+      // so that a place is taken in both windows or in neither.
       std::unique_lock short_lock(short_mutex_);
       std::unique_lock long_lock(long_mutex_);
       const auto now = clock_.now();
       const auto s = short_window_.check(now);
       const auto l = long_window_.check(now);
       if (!s && !l) {
-        short_window_.record(now);
-        long_window_.record(now);
-        return true;
+        const auto id = next_id_++;
+        short_window_.record(kUnsettled, id);
+        long_window_.record(kUnsettled, id);
+        return Place(*this, id);
       }
       wait = std::max(s.value_or(Duration::zero()), l.value_or(Duration::zero()));
     }
     log::debug(kTarget, "rate-limit: sleeping", {{"max_wait", format_duration(wait)}});
-    if (!clock_.sleep_for(wait, stop)) return false;
+    if (!clock_.sleep_for(wait, stop)) return std::nullopt;
   }
+}
+
+void RateLimiter::settle(std::uint64_t id) {
+  std::unique_lock short_lock(short_mutex_);
+  std::unique_lock long_lock(long_mutex_);
+  const auto now = clock_.now();
+  short_window_.settle(id, now);
+  long_window_.settle(id, now);
 }
 
 RateLimitStatus RateLimiter::status() {

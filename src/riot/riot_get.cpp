@@ -69,14 +69,25 @@ AppResult<std::string> riot_fetch(const RiotClient& client, Routing routing, std
   for (std::uint32_t attempt = 1;; ++attempt) {
     auto key = client.api_key();
     if (!key) return fail(AppError::MissingApiKey{});
-    if (!client.limiter().acquire(stop)) return fail(cancelled());
+    auto place = client.limiter().acquire(stop);
+    if (!place) return fail(cancelled());
     log::debug(kTarget, "GET", {{"url", url}, {"attempt", attempt}});
 
     http::Request request;
     request.url = url;
     request.headers.add("X-Riot-Token", std::move(*key));
+    request.secret = true;
+    request.stop = stop;
+    // Riot counted the request before its reply's head came back: from then on the place's instant
+    // is known, however long the connection took.
+    request.on_head = [&place] { place->settle(); };
+    request.wants_body = [](std::uint16_t status) { return status >= 200 && status <= 299; };
     auto sent = client.http().send(request);
-    if (!sent) return fail(AppError::Http{std::move(sent).error()});
+    place->settle();
+    if (!sent) {
+      if (sent.error().kind == http::Error::Kind::Cancelled) return fail(cancelled());
+      return fail(AppError::Http{std::move(sent).error()});
+    }
     auto& reply = sent.value();
     const auto status = reply.status;
 

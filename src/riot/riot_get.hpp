@@ -24,7 +24,8 @@ Duration retry_wait(std::uint64_t retry_after);
 bool may_carry_key(std::string_view url);
 
 // One Riot request with its key, pacing, retries and status mapping; the body of the 2xx reply.
-// A stop request while waiting ends the call with AppError::Other "cancelled".
+// A stop request, while waiting or while a request is in flight, ends the call with AppError::Other
+// "cancelled". The body of a reply outside 2xx is never read: its head decides.
 AppResult<std::string> riot_fetch(const RiotClient& client, Routing routing, std::string_view path,
                                   std::stop_token stop = {});
 

@@ -128,6 +128,7 @@ struct FakeRiot::State {
   Window long_window{100, std::chrono::seconds(120), {}};
   std::vector<Script> scripts;
   std::vector<SeenRequest> seen;
+  std::size_t stalling = 0;
 
   void generate();
   json match_json(const GeneratedMatch& match) const;
@@ -259,7 +260,9 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
   } else if (scripted) {
     if (scripted->stall.count() > 0) {
       std::unique_lock lock(mutex);
+      ++stalling;
       stopping_changed.wait_for(lock, scripted->stall, [&] { return stopping; });
+      --stalling;
     }
     response.status = scripted->status;
     if (scripted->retry_after) response.set_header("Retry-After", *scripted->retry_after);
@@ -447,6 +450,11 @@ void FakeRiot::script(RiotReply reply, std::string path_prefix, int times) {
 std::vector<SeenRequest> FakeRiot::requests() const {
   std::lock_guard lock(state_->mutex);
   return state_->seen;
+}
+
+std::size_t FakeRiot::stalling() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->stalling;
 }
 
 std::size_t FakeRiot::over_limit_count() const {

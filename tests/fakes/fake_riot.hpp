@@ -83,6 +83,8 @@ class FakeRiot {
   void script(RiotReply reply, std::string path_prefix = "", int times = 1);
   std::vector<SeenRequest> requests() const;
   std::size_t over_limit_count() const;
+  // The replies a scripted stall holds back at this moment (their requests are not in requests() yet).
+  std::size_t stalling() const;
 
   // Wakes stalled replies and closes the listener; the destructor does it too.
   void stop();

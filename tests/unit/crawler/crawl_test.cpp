@@ -13,6 +13,7 @@
 #include "commands/crawl.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"
+#include "support/loopback_proxy.hpp"
 
 namespace pelorin::crawler {
 namespace {
@@ -333,6 +334,24 @@ TEST_F(CrawlOf25, NeverHasMoreThanTenMatchesInFlight) {
   for (std::uint64_t done = 1; done <= 25; ++done) {
     EXPECT_EQ(sink.payloads[3 + done], progress(player().puuid, "matches", done, 25));
   }
+}
+
+// Real time against the fake's strict windows, every new connection to Riot arriving 200 ms late as
+// over a real network (a crawl opens up to ten at once): a place counts from when its reply came
+// back, so however late a request reaches Riot, Riot never sees more than the windows allow.
+TEST(CrawlRealTime, LateNewConnectionsDrawNo429) {
+  test::FakeRiot fake({.players = 1, .matches_per_player = 25});
+  const auto relay = test::LoopbackProxy::relay(fake.port(), std::chrono::milliseconds(200));
+  Backend backend;
+  riot::RiotClient riot(relay.url() + "/{routing}");
+  riot.set_api_key_slot(fake.api_key());
+  const api::ApiClient api(backend.server.base_url(), kAppKey);
+
+  const auto summary = crawl(nullptr, api, riot, "ab cd", "euw", std::nullopt);
+  ASSERT_TRUE(summary.ok()) << summary.error().message();
+  EXPECT_EQ(summary->new_matches, 25);
+  EXPECT_EQ(fake.over_limit_count(), 0u);
+  EXPECT_GT(relay.connections(), 1u);
 }
 
 TEST_F(Crawl, CommandsParseTheRiotIdOrLookThePuuidUp) {

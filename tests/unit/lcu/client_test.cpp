@@ -101,6 +101,17 @@ TEST(LeagueClientRequest, Statuses) {
   }
 }
 
+// A 404 is "no session" from its head alone: a body that breaks off or stalls is not read.
+TEST(LeagueClientRequest, NotFoundWithABrokenOrStalledBodyIsNone) {
+  for (const bool stalled : {false, true}) {
+    SCOPED_TRACE(stalled ? "stalled" : "broken off");
+    FakeLeagueClient client;
+    if (!stalled) client.server().release();
+    client.server().stall_body("GET", "/lol-champ-select/v1/session", {.status = 404, .body = R"({"errorCode")"}, 4096);
+    EXPECT_EQ(outcome(fetch_champ_select_session(current_lockfile())), "none");
+  }
+}
+
 TEST(LeagueClientRequest, UnreachableClient) {
   FakeLeagueClient client;
   test::RefusingPort refusing;

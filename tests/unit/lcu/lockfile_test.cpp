@@ -1,6 +1,7 @@
 #include "lcu/lockfile.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -87,6 +88,15 @@ TEST_F(LockfileTest, AbsentClientAndUnreadableFile) {
   ::setenv("LOCALAPPDATA", root_.c_str(), 1);
   fs::create_directories(folder_ / "lockfile");
   EXPECT_EQ(outcome(read_lockfile()), "lockfile: Is a directory (os error 21)");
+}
+
+// A FIFO in the lockfile's place would block a plain open until a writer came: it is no lockfile.
+TEST_F(LockfileTest, FifoOrDeviceIsNoLockfile) {
+  ASSERT_EQ(::mkfifo((folder_ / "lockfile").c_str(), 0600), 0);
+  EXPECT_EQ(outcome(read_lockfile()), "none");
+  fs::remove(folder_ / "lockfile");
+  fs::create_symlink("/dev/zero", folder_ / "lockfile");
+  EXPECT_EQ(outcome(read_lockfile()), "none");
 }
 
 TEST_F(LockfileTest, EmptyVariableIsRelativeToTheWorkingDirectory) {

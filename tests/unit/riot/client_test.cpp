@@ -335,15 +335,59 @@ TEST(RiotGet, DecodesTheBodyOrFailsAsHttpWithoutRetry) {
   EXPECT_EQ(f.sent(), 2u);
 }
 
-TEST(RiotFetch, StopEndsARetryWait) {
-  Fixture f;
-  f.riot.script(RiotReply::too_many());
-  std::stop_source stop;
-  stop.request_stop();
-  const auto result = riot_fetch(f.client, Routing::Regional, kAccountPath, stop.get_token());
-  ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error().message(), "cancelled");
-  EXPECT_EQ(f.sent(), 1u);
+// A stop ends the call as "cancelled" wherever it waits: in a retry wait after a 429, or with its
+// request in flight on a peer that never answers.
+TEST(RiotFetch, StopEndsARetryWaitOrARequestInFlight) {
+  test::FakeServer riot;
+  riot.on("GET", "/europe/limited", {429, "{}", "application/json", {{"Retry-After", "600"}}});
+  riot.stall("GET", "/europe/silent");
+  RiotClient client(riot.base_url() + "/{routing}");
+  client.set_api_key_slot("k");
+  std::size_t sent = 0;
+  for (const std::string_view path : {"/limited", "/silent"}) {
+    SCOPED_TRACE(path);
+    std::stop_source stop;
+    std::optional<AppResult<std::string>> result;
+    std::jthread call([&] { result = riot_fetch(client, Routing::Regional, path, stop.get_token()); });
+    ++sent;
+    while (riot.requests().size() < sent) std::this_thread::sleep_for(5ms);
+    stop.request_stop();
+    call.join();
+    ASSERT_FALSE(result->ok());
+    EXPECT_EQ(result->error().message(), "cancelled");
+    EXPECT_EQ(riot.requests().size(), sent);
+  }
+}
+
+// The body of a reply outside 2xx is never read: one that breaks off or stalls after the head
+// changes nothing, and the head's status decides at once.
+TEST(RiotFetch, FailureStatusesActOnTheHeadAlone) {
+  struct Case {
+    test::FakeReply reply;
+    AppError::Kind error;
+    std::size_t requests;
+  };
+  const Case cases[] = {
+      {{404, R"({"status":)"}, AppError::NotFound{}, 1},
+      {{429, R"({"status":)", "application/json", {{"Retry-After", "7"}}}, AppError::RateLimited{7}, 4},
+      {{503, R"({"status":)"}, AppError::ServerError{503}, 3},
+  };
+  for (const bool stalled : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.reply.status) + (stalled ? " stalled" : " broken off"));
+      test::FakeServer server;
+      // Released at once, the body breaks off after its first bytes; otherwise it stalls there.
+      if (!stalled) server.release();
+      server.stall_body("GET", "/europe/x", c.reply, 4096);
+      test::FakeClock clock;
+      RiotClient client(server.base_url() + "/{routing}", clock, 3s);
+      client.set_api_key_slot("k");
+      const auto result = riot_fetch(client, Routing::Regional, "/x");
+      ASSERT_FALSE(result.ok());
+      EXPECT_EQ(result.error().message(), AppError(c.error).message());
+      EXPECT_EQ(server.requests().size(), c.requests);
+    }
+  }
 }
 
 // Real time against the fake's strict windows: the limiter keeps 25 quick requests from

@@ -37,7 +37,7 @@ TEST(RateLimiter, TwentyPassAtOnceAndTheTwentyFirstWaitsForTheOldest) {
   EXPECT_EQ(events[0].target, "pelorin_lib::riot::client");
   EXPECT_EQ(events[0].message, "rate-limit: sleeping");
   ASSERT_EQ(events[0].fields.size(), 1u);
-  EXPECT_EQ(events[0].fields[0], (std::pair<std::string, std::string>{"max_wait", "1.055s"}));
+  EXPECT_EQ(events[0].fields[0], (std::pair<std::string, std::string>{"max_wait", "1.015s"}));
 }
 
 TEST(RateLimiter, HundredAndFirstWaitsForTheLongWindowEvenWithShortRoom) {
@@ -82,6 +82,42 @@ TEST(RateLimiter, CancelledWaitAdmitsNothing) {
   stop.request_stop();
   EXPECT_FALSE(limiter.acquire(stop.get_token()));
   EXPECT_EQ(limiter.status().long_used, 20u);
+}
+
+// A place counts from when its reply's head arrived: while the request is on its way (a slow new
+// connection) the place never ages, and once settled it leaves one window and a margin later.
+TEST(RateLimiter, PlacesCountFromWhenTheyAreSettled) {
+  FakeClock clock;
+  RateLimiter limiter(clock);
+  std::vector<RateLimiter::Place> held;
+  for (int i = 0; i < 20; ++i) held.push_back(*limiter.acquire({}));
+  clock.advance(5s);
+  EXPECT_EQ(limiter.status().short_used, 20u);
+
+  // Nothing can leave before a full window from now: a 21st would wait that long.
+  std::stop_source stopped;
+  stopped.request_stop();
+  {
+    log::Capture capture;
+    EXPECT_FALSE(limiter.acquire(stopped.get_token()));
+    ASSERT_EQ(capture.events().size(), 1u);
+    EXPECT_EQ(capture.events()[0].fields[0].second, format_duration(kShortWait));
+  }
+
+  for (auto& place : held) place.settle();
+  clock.advance(1s);
+  EXPECT_EQ(limiter.status().short_used, 20u);
+  clock.advance(kSendJitterMargin);
+  EXPECT_EQ(limiter.status().short_used, 0u);
+  EXPECT_EQ(limiter.status().long_used, 20u);
+
+  // Settling again changes nothing; a place destroyed unsettled is settled then.
+  held.front().settle();
+  EXPECT_EQ(limiter.status().short_used, 0u);
+  limiter.acquire({});
+  clock.advance(1s + kSendJitterMargin);
+  EXPECT_EQ(limiter.status().short_used, 0u);
+  EXPECT_TRUE(clock.sleeps().empty());
 }
 
 // An instant leaves its window only once it is older than the window plus the send-jitter margin.
