@@ -153,7 +153,6 @@ AppResult<http::Response> ApiClient::send(const Call& call, std::stop_token stop
                         base_url_));
     }
     request.headers.add("Authorization", "Bearer " + app_key_);
-    request.secret = true;
   }
 
   auto reply = http_.send(request);

@@ -265,7 +265,9 @@ Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Req
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   // The request's own headers never go into a proxy's CONNECT.
   curl_easy_setopt(curl, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
-  const bool secret = request.secret || request.basic_auth.has_value();
+  // A credential over plain http goes direct, never through a proxy, which would read it; over
+  // https a proxy only ever tunnels it.
+  const bool secret = carries_credentials(request);
   if (!options.use_proxy || (secret && url.origin.scheme == "http")) {
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
   } else if (secret) {

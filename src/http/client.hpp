@@ -51,9 +51,6 @@ struct Request {
   // Sent with Content-Type application/json unless the headers name another type.
   std::optional<std::string> body{};
   std::optional<BasicAuth> basic_auth{};
-  // Carries a credential (a key header; basic auth always counts): over plain http it goes direct,
-  // never through a proxy, which would read it; over https a proxy only ever tunnels it.
-  bool secret = false;
   // A stop request aborts the exchange at once, whatever stage it is in (Kind::Cancelled).
   std::stop_token stop{};
   // Called on the sending thread as soon as a final reply head has arrived.

@@ -76,7 +76,6 @@ AppResult<std::string> riot_fetch(const RiotClient& client, Routing routing, std
     http::Request request;
     request.url = url;
     request.headers.add("X-Riot-Token", std::move(*key));
-    request.secret = true;
     request.stop = stop;
     // Riot counted the request before its reply's head came back: from then on the place's instant
     // is known, however long the connection took.
