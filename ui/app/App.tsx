@@ -8,6 +8,7 @@ import { AppLayout } from './AppLayout';
 // code is fetched the first time its route is visited.
 const SettingsPage = lazy(() => import('../pages/setup/SettingsPage').then((m) => ({ default: m.SettingsPage })));
 const ProfilePage = lazy(() => import('../pages/player/ProfilePage').then((m) => ({ default: m.ProfilePage })));
+const HistoryPage = lazy(() => import('../pages/history/HistoryPage').then((m) => ({ default: m.HistoryPage })));
 
 // The header stays drawn while a page's code arrives.
 function page(Page: LazyExoticComponent<ComponentType>) {
@@ -58,7 +59,7 @@ export function App() {
         <Route path="/p/:gameName/:tagLine" element={page(ProfilePage)} />
         <Route path="/p/:gameName/:tagLine/coplayers" />
         <Route path="/p/:gameName/:tagLine/champions" />
-        <Route path="/p/:gameName/:tagLine/lp-gains" />
+        <Route path="/p/:gameName/:tagLine/lp-gains" element={page(HistoryPage)} />
         <Route path="/p/:gameName/:tagLine/live" />
         <Route path="/m/:matchId" />
       </Route>
