@@ -96,7 +96,8 @@ export function HistoryPage() {
   const [role, setRole] = useState<RoleFilter>('ALL');
   const [champion, setChampion] = useState(ALL_CHAMPIONS);
   const [selection, setSelection] = useState<CalendarSelection | null>(null);
-  const [more, setMore] = useState({ key: '', count: HISTORY_PAGE_SIZE });
+  const [visible, setVisible] = useState(HISTORY_PAGE_SIZE);
+  const [pageKey, setPageKey] = useState('');
   const [compare, setCompare] = useState<{ left: string | null; right: string | null }>({ left: null, right: null });
 
   const guard = useSequenceGuard(gameName, tagLine, seasonCode);
@@ -134,10 +135,13 @@ export function HistoryPage() {
   const filters = useMemo(() => ({ queue, role, champion, selection }), [queue, role, champion, selection]);
   const filtered = useMemo(() => filterHistory(dated, timeWindow, filters), [dated, timeWindow, filters]);
 
-  // A new filter or a new load shows the first page again.
+  // A changed filter or a new load shows the first page again (set while drawing, so the longer
+  // list is never drawn first).
   const filterKey = JSON.stringify([queue, role, champion, selection]);
-  const pageKey = `${loads}:${filterKey}`;
-  const visible = more.key === pageKey ? more.count : HISTORY_PAGE_SIZE;
+  if (pageKey !== `${loads}:${filterKey}`) {
+    setPageKey(`${loads}:${filterKey}`);
+    setVisible(HISTORY_PAGE_SIZE);
+  }
   const shown = useMemo(() => filtered.slice(0, visible), [filtered, visible]);
   const remaining = filtered.length - shown.length;
 
@@ -313,7 +317,7 @@ export function HistoryPage() {
           {remaining > 0 && (
             <button
               type="button"
-              onClick={() => setMore({ key: pageKey, count: visible + HISTORY_PAGE_SIZE })}
+              onClick={() => setVisible(visible + HISTORY_PAGE_SIZE)}
               className="mt-4 w-full py-3 tile display text-[18px] text-cyan hover:bg-bg-3 cursor-pointer"
             >
               ▼ LOAD MORE {Math.min(HISTORY_PAGE_SIZE, remaining)}
