@@ -100,8 +100,17 @@ function CalendarStat({ label, children }: { label: string; children: ReactNode 
   );
 }
 
-/** A player's days between two instants, coloured by win rate; days and months can be chosen. */
-export function ActivityCalendar({ daily, startAt, endAt, selectedFilter = null, onSelectFilter }: ActivityCalendarProps) {
+/**
+ * A player's days between two instants, coloured by win rate; days and months can be chosen.
+ * Memoised: a change of the page's list filters leaves the calendar as it is.
+ */
+export const ActivityCalendar = memo(function ActivityCalendar({
+  daily,
+  startAt,
+  endAt,
+  selectedFilter = null,
+  onSelectFilter,
+}: ActivityCalendarProps) {
   const [today] = useState(() => toLocalIsoDate(new Date()));
   const [copy, setCopy] = useState<CopyState>('idle');
   const tile = useRef<HTMLDivElement | null>(null);
@@ -301,4 +310,4 @@ export function ActivityCalendar({ daily, startAt, endAt, selectedFilter = null,
       </div>
     </div>
   );
-}
+});
