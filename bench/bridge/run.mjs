@@ -2,7 +2,9 @@
 // `get_match_history` from the page's call to its parsed answer (the native side fetches the games,
 // reads them into records, writes them back as JSON and replies through the bridge), against the
 // same reply body fetched by the page itself from the fake over loopback and parsed with JSON.parse.
-// Rounds alternate the order; the medians and the ratio bridge / reference are printed (target ≤ 2).
+// Rounds alternate the order; the medians and the ratio bridge / reference are printed (target ≤ 2),
+// with the parts that say where the time goes: the fake's own answer (fetched by this script, outside
+// the window) and the page's JSON.parse of the body.
 // Usage: node bench/bridge/run.mjs [rounds]   (after scripts/build.sh release)
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -32,16 +34,20 @@ const ROUND = `
     if (!envelope.ok || envelope.value.length !== games) throw new Error('bridge: ' + JSON.stringify(envelope).slice(0, 200));
     return ms;
   }
+  let parse = 0;
   async function reference() {
     const start = performance.now();
-    const list = JSON.parse(await (await fetch(url)).text());
-    const ms = performance.now() - start;
+    const text = await (await fetch(url)).text();
+    const parseStart = performance.now();
+    const list = JSON.parse(text);
+    const end = performance.now();
+    parse = end - parseStart;
     if (list.length !== games) throw new Error('reference: ' + list.length + ' games');
-    return ms;
+    return end - start;
   }
-  if (bridgeFirst) { const b = await bridge(); return { bridge: b, reference: await reference() }; }
+  if (bridgeFirst) { const b = await bridge(); return { bridge: b, reference: await reference(), parse }; }
   const r = await reference();
-  return { bridge: await bridge(), reference: r };`;
+  return { bridge: await bridge(), reference: r, parse };`;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -61,17 +67,28 @@ try {
   // Warm-up: connections, caches and the JIT, not counted.
   const warm = await app.executeAsync(ROUND, [puuid, fakes.backendUrl, GAMES, true]);
   if (warm.thrown) throw new Error(warm.thrown);
+  const url = `${fakes.backendUrl}/v1/players/${encodeURIComponent(puuid)}/match-history?limit=${GAMES}`;
   const bridge = [];
   const reference = [];
+  const parse = [];
+  const fake = [];
   for (let round = 0; round < rounds; round += 1) {
+    const fakeStart = performance.now();
+    await (await fetch(url)).text();
+    fake.push(performance.now() - fakeStart);
     const r = await app.executeAsync(ROUND, [puuid, fakes.backendUrl, GAMES, round % 2 === 0]);
     if (r.thrown) throw new Error(r.thrown);
     bridge.push(r.bridge);
     reference.push(r.reference);
-    console.log(`round ${round + 1}: bridge ${r.bridge.toFixed(1)} ms, reference ${r.reference.toFixed(1)} ms`);
+    parse.push(r.parse);
+    console.log(
+      `round ${round + 1}: bridge ${r.bridge.toFixed(1)} ms, reference ${r.reference.toFixed(1)} ms ` +
+        `(JSON.parse ${r.parse.toFixed(1)} ms), the fake's answer ${fake.at(-1).toFixed(1)} ms`,
+    );
   }
   const b = median(bridge);
   const ref = median(reference);
+  console.log(`the fake's answer alone (fetched outside the window): ${median(fake).toFixed(1)} ms; the page's JSON.parse: ${median(parse).toFixed(1)} ms`);
   console.log(`get_match_history with ${GAMES} games: bridge ${b.toFixed(1)} ms, reference (loopback fetch + JSON.parse) ${ref.toFixed(1)} ms, ratio ${(b / ref).toFixed(2)} (target ≤ ${TARGET})`);
   process.exitCode = b / ref <= TARGET ? 0 : 1;
 } finally {
