@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,8 @@ std::string sha256_base64(const std::string& bytes) {
 }
 
 // The table built from the real front end: the page names files that the table holds, each comes
-// back at its recorded size with its type, and the one script hash is the bundle's digest.
+// back at its recorded size with its type, and there is one script hash per script file (the page's
+// entry script and the chunks that pages load on first visit), the entry script's among them.
 TEST(EmbeddedAssets, PageDocumentRefersToEmbeddedFilesAndHashMatchesBundle) {
   const auto& table = embedded_assets();
   const auto page = table.lookup("/index.html");
@@ -168,9 +170,12 @@ TEST(EmbeddedAssets, PageDocumentRefersToEmbeddedFilesAndHashMatchesBundle) {
   }
   EXPECT_EQ(references, 2);
   ASSERT_EQ(scripts.size(), 1u);
-  ASSERT_EQ(table.script_hashes.size(), 1u);
-  EXPECT_EQ(table.script_hashes[0].size(), 53u);
-  EXPECT_EQ(table.script_hashes[0], "'sha256-" + sha256_base64(scripts[0]) + "'");
+  const auto script_files = std::count_if(table.entries.begin(), table.entries.end(),
+                                          [](const auto& entry) { return std::string_view(entry.key).ends_with(".js"); });
+  ASSERT_EQ(table.script_hashes.size(), static_cast<std::size_t>(script_files));
+  for (const auto& hash : table.script_hashes) EXPECT_EQ(hash.size(), 53u);
+  EXPECT_NE(std::find(table.script_hashes.begin(), table.script_hashes.end(), "'sha256-" + sha256_base64(scripts[0]) + "'"),
+            table.script_hashes.end());
   EXPECT_TRUE(table.page_script_hashes.empty());
 }
 
