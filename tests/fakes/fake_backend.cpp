@@ -222,6 +222,30 @@ struct FakeBackend::State {
     recent_targets = fixtures.at("recentTargets");
     players = fixtures.at("players");
     matches = fixtures.at("matches");
+    if (options.generated_history > 0) generate_history(players.begin().value()["matchHistory"]);
+  }
+
+  void generate_history(json& history) const {
+    const json model = history.at(0);
+    const auto newest = model.at("gameCreation").get<std::int64_t>();
+    static constexpr const char* kChampions[] = {"Ahri", "Lux", "Orianna", "Syndra", "Viktor", "Annie", "Zed", "Yasuo"};
+    static constexpr const char* kPositions[] = {"MIDDLE", "TOP", "JUNGLE", "BOTTOM", "UTILITY"};
+    history = json::array();
+    for (std::size_t i = 0; i < options.generated_history; ++i) {
+      json game = model;
+      const auto n = static_cast<std::int64_t>(i);
+      game["matchId"] = "EUW1_" + std::to_string(8'000'000'000 - n);
+      game["gameCreation"] = newest - n * 2 * 3'600'000;
+      game["queueId"] = i % 4 == 3 ? 440 : 420;
+      game["championName"] = kChampions[i % 8];
+      game["championId"] = 100 + static_cast<int>(i % 8);
+      game["position"] = kPositions[i % 5];
+      game["win"] = i % 3 != 2;
+      game["kills"] = i % 11;
+      game["deaths"] = i % 5;
+      game["assists"] = i % 13;
+      history.push_back(std::move(game));
+    }
   }
 
   // Whether a script takes this request, and with which fault.
@@ -440,6 +464,8 @@ FakeBackend::FakeBackend(FakeBackendOptions options) : state_(std::make_unique<S
       if (scripted && fault == BackendFault::DuplicateKey) reply.body = with_duplicate_key(json::parse(reply.body));
     }
     response.status = reply.status;
+    // Pages of another origin may read the replies (the bridge benchmark fetches from the window).
+    response.set_header("Access-Control-Allow-Origin", "*");
     if (!reply.body.empty()) response.set_content(reply.body, "application/json");
   };
   state.server.Get(".*", dispatch);

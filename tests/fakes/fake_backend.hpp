@@ -27,6 +27,9 @@ struct FakeBackendOptions {
   std::uint16_t port = 0;  // 0: any free port
   // A JSON document of seasons, recent targets, players (profile and statistics) and match details.
   std::filesystem::path fixtures;  // empty: tests/fixtures/backend/backend.json
+  // Above 0: the first fixture player's match history becomes this many games, two hours apart
+  // going back from its first game, made from that game (a long history for the benchmarks).
+  std::size_t generated_history = 0;
 };
 
 // A loopback stand-in for the back-end service on 127.0.0.1, serving every endpoint of its interface.

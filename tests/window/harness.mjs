@@ -292,8 +292,9 @@ export function startFake(name, args, pattern) {
 /**
  * The fake Riot API and the fake back-end on loopback, with the environment that points pelorin at
  * them; `writeAppKey(home)` puts the back-end's application key where the installation keeps it.
+ * `history` gives the first back-end player that many games.
  */
-export async function startFakes() {
+export async function startFakes({ history } = {}) {
   const riotKey = 'RGAPI-00000000-window-lane-riot-key';
   const appKey = 'abcdef0123456789'.repeat(4);
   // Games of the last days, so a crawl of the current season finds them.
@@ -302,9 +303,11 @@ export async function startFakes() {
   const liveStart = String(Date.now() - 600000);
   const riot = await startFake('fake_riot_server',
     ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart], /listening on (\S+)/);
-  const backend = await startFake('fake_backend_server', ['0', appKey], /listening (\d+)/);
+  const backendArgs = history === undefined ? [] : ['--history', String(history)];
+  const backend = await startFake('fake_backend_server', ['0', appKey, ...backendArgs], /listening (\d+)/);
   return {
     riotKey,
+    backendUrl: `http://127.0.0.1:${backend.match[1]}`,
     env: { PELORIN_RIOT_API_BASE: riot.match[1], SOLVANE_API_URL: `http://127.0.0.1:${backend.match[1]}` },
     writeAppKey(home) {
       const dir = join(home.config, 'com.pelorin');

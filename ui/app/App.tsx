@@ -12,6 +12,7 @@ const CoplayersPage = lazy(() => import('../pages/coplayers/CoplayersPage').then
 const ChampionsPage = lazy(() => import('../pages/champions/ChampionsPage').then((m) => ({ default: m.ChampionsPage })));
 const LivePage = lazy(() => import('../pages/live/LivePage').then((m) => ({ default: m.LivePage })));
 const MatchPage = lazy(() => import('../pages/match/MatchPage').then((m) => ({ default: m.MatchPage })));
+const HistoryPage = lazy(() => import('../pages/history/HistoryPage').then((m) => ({ default: m.HistoryPage })));
 
 // The header stays drawn while a page's code arrives.
 function page(Page: LazyExoticComponent<ComponentType>) {
@@ -62,7 +63,7 @@ export function App() {
         <Route path="/p/:gameName/:tagLine" element={page(ProfilePage)} />
         <Route path="/p/:gameName/:tagLine/coplayers" element={page(CoplayersPage)} />
         <Route path="/p/:gameName/:tagLine/champions" element={page(ChampionsPage)} />
-        <Route path="/p/:gameName/:tagLine/lp-gains" />
+        <Route path="/p/:gameName/:tagLine/lp-gains" element={page(HistoryPage)} />
         <Route path="/p/:gameName/:tagLine/live" element={page(LivePage)} />
         <Route path="/m/:matchId" element={page(MatchPage)} />
       </Route>

@@ -37,13 +37,15 @@ const LINED_CELL = 'ring-2 ring-line';
 export interface ProfileSectionProps {
   id: string;
   title: string;
-  kicker?: string;
+  kicker?: ReactNode;
   rightLabel?: string;
   rightTo?: string;
+  /** Controls drawn at the right of the title line. */
+  aside?: ReactNode;
   children: ReactNode;
 }
 
-export function ProfileSection({ id, title, kicker, rightLabel, rightTo, children }: ProfileSectionProps) {
+export function ProfileSection({ id, title, kicker, rightLabel, rightTo, aside, children }: ProfileSectionProps) {
   const right = rightLabel === undefined ? null : `${rightLabel.toUpperCase()} →`;
   return (
     <section className="mt-12" data-section={id}>
@@ -52,6 +54,7 @@ export function ProfileSection({ id, title, kicker, rightLabel, rightTo, childre
         <h2 className="display-cond text-[28px] m-0 uppercase">{title}</h2>
         {kicker !== undefined && <span className="eyebrow">// {kicker}</span>}
         <span className="flex-1" />
+        {aside}
         {right !== null &&
           (rightTo === undefined ? (
             <span className="eyebrow-cyan">{right}</span>

@@ -1,0 +1,224 @@
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { toLocalIsoDate } from '../../lib/calendar';
+import { rateLimit, recentTargets, seasons } from './fixtures/data';
+import { activityOf, historyGames } from './fixtures/history';
+import { profile } from './fixtures/player';
+import { SHOTS, browserSuite, fail, ok } from './harness';
+
+const NOVA = 'puuid-nova';
+// Games of the running season, the newest an hour ago.
+const NEWEST = Date.now() - 3600_000;
+const games45 = historyGames(45, NEWEST);
+
+const suite = browserSuite({
+  has_api_key: ok(true),
+  get_rate_limit_status: ok(rateLimit),
+  get_seasons: ok(seasons),
+  get_recent_targets: ok(recentTargets),
+  get_profile_by_riot_id: ok(profile()),
+  get_activity_timeline: ok(activityOf(games45)),
+  get_match_history: ok(games45),
+});
+
+const PATH = '/p/Nova%20Pulse/EUW/lp-gains';
+const rows = (page: Page) => page.locator('[data-testid=history-list] a[href^="/m/"]');
+const text = (page: Page, selector: string) => page.locator(selector).first().innerText();
+const gamesHeader = (page: Page) => text(page, '[data-section="02"] header');
+
+describe('history page', () => {
+  it('loads the profile, then the activity and up to 5,000 games, and draws the page', async () => {
+    const t = await suite.start(`${PATH}?season=S2025_2`, { get_profile_by_riot_id: 'hold' });
+    const { page } = t;
+    await page.getByText('LOADING ····').waitFor();
+    expect(await t.commands('get_match_history')).toEqual([]);
+    await t.release('get_profile_by_riot_id', ok(profile()));
+    await rows(page).first().waitFor();
+
+    expect(await t.commands('get_profile_by_riot_id')).toEqual([{ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' }]);
+    expect(await t.commands('get_activity_timeline')).toEqual([{ puuid: NOVA, seasonCode: 'S2025_2' }]);
+    expect(await t.commands('get_match_history')).toEqual([{ puuid: NOVA, seasonCode: 'S2025_2', limit: 5000 }]);
+
+    expect(await text(page, 'h1')).toBe('HISTORIQUE · NOVA PULSE');
+    expect(await page.locator('[data-testid=queue-filters] button').allInnerTexts()).toEqual([
+      'TOUTES 45G',
+      'SOLO/DUO 34G',
+      'FLEX 11G',
+    ]);
+    expect(await page.locator('[data-testid=role-filters] button[aria-pressed]').allInnerTexts()).toEqual([
+      'All',
+      'Top',
+      'Jungle',
+      'Mid',
+      'Bot',
+      'Support',
+    ]);
+    expect(await page.getByRole('button', { name: /^Tous champions \(8\)/ }).count()).toBe(1);
+    expect(await page.getByRole('button', { name: '✕ RESET' }).isDisabled()).toBe(true);
+    const days = Math.ceil((Date.now() - seasons[1]!.startAt) / 86_400_000);
+    expect(await text(page, '[data-section="01"] header')).toBe(`01\nACTIVITÉ\n// ${days} JOURS\n⇄ COMPARER 2 SAISONS`);
+    expect(await gamesHeader(page)).toBe('02\nGAMES\n// TOUTES · 45 GAMES\n20 / 45 AFFICHÉS');
+    expect(await page.locator('[data-testid=calendar-grid] [data-date]').last().getAttribute('data-date')).toBe(
+      await page.evaluate(() => {
+        const d = new Date();
+        return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+      }),
+    );
+    expect(await text(page, '[data-testid=day-group]')).toMatch(
+      /^[A-ZÉÛ]+ \d\d [A-ZÉÛ]+ \d{4}\n·\n\d+ games · \d+W \d+L · \d+%\n·\n(\d+h )?\d+min/,
+    );
+    expect(await rows(page).first().getAttribute('href')).toBe(`/m/EUW1_9000000?root=${NOVA}`);
+    await page.screenshot({ path: join(SHOTS, 'history.png'), fullPage: true });
+  });
+
+  it('shows the error of a failed load in place of the page', async () => {
+    const t = await suite.start(PATH, { get_profile_by_riot_id: fail('not found') });
+    const alert = t.page.getByRole('alert');
+    await alert.waitFor();
+    expect(await alert.innerText()).toBe('not found');
+    expect(await alert.evaluate((e) => getComputedStyle(e).color)).toBe('rgb(255, 61, 138)');
+    expect(await t.page.locator('nav').innerText()).toMatch(/^NOVA PULSE#EUW/);
+    expect(await t.commands('get_match_history')).toEqual([]);
+  });
+
+  it('shows 20 more games per LOAD MORE until the list ends', async () => {
+    const t = await suite.start(PATH);
+    const { page } = t;
+    await rows(page).first().waitFor();
+    expect(await rows(page).count()).toBe(20);
+    await page.getByRole('button', { name: '▼ LOAD MORE 20' }).click();
+    await expect.poll(() => rows(page).count()).toBe(40);
+    expect(await text(page, '[data-testid=shown-count]')).toBe('40 / 45 AFFICHÉS');
+    await page.getByRole('button', { name: '▼ LOAD MORE 5' }).click();
+    await expect.poll(() => rows(page).count()).toBe(45);
+    expect(await page.getByRole('button', { name: /LOAD MORE/ }).count()).toBe(0);
+    // Newest first across the day groups.
+    const hrefs = await rows(page).evaluateAll((links) => links.map((a) => a.getAttribute('href')));
+    expect(hrefs).toEqual(games45.map((g) => `/m/${g.matchId}?root=${NOVA}`));
+
+    // A filter shows the first page again.
+    await page.getByRole('button', { name: 'Mid', exact: true }).click();
+    const mid = games45.filter((g) => g.position === 'MIDDLE').length;
+    await expect.poll(() => text(page, '[data-testid=shown-count]')).toBe(`${mid} / ${mid} AFFICHÉS`);
+    await page.getByRole('button', { name: 'All', exact: true }).click();
+    await expect.poll(() => rows(page).count()).toBe(20);
+  });
+
+  it('filters by calendar day and month, and a season change clears only the calendar selection', async () => {
+    const t = await suite.start(`${PATH}?season=S2025_2`);
+    const { page } = t;
+    await rows(page).first().waitFor();
+    await page.getByRole('button', { name: 'Top', exact: true }).click();
+    const day = toLocalIsoDate(new Date(games45[10]!.gameCreation));
+    const onDay = games45.filter((g) => toLocalIsoDate(new Date(g.gameCreation)) === day && g.position === 'TOP');
+    await page.locator(`[data-date="${day}"]`).click();
+    await expect.poll(() => gamesHeader(page)).toBe(
+      `02\nGAMES\n// TOUTES · ${onDay.length} GAMES · FILTRÉ ${day}\n✕ CLEAR FILTRE\n${onDay.length} / ${onDay.length} AFFICHÉS`,
+    );
+    expect(await page.locator('[data-testid=calendar-chip]').innerText()).toMatch(/^✕ FILTRE [A-Z]+\. \d\d [A-ZÉÛ]+\.?$/);
+    expect(await page.getByRole('button', { name: '✕ RESET (2)' }).count()).toBe(1);
+
+    // The month label replaces the day.
+    const now = new Date();
+    await page.locator(`[data-month="${now.getFullYear()}-${now.getMonth()}"]`).click();
+    await expect.poll(() => gamesHeader(page)).toMatch(
+      new RegExp(`^02\\nGAMES\\n// TOUTES · \\d+ GAMES · FILTRÉ MOIS ${now.getMonth() + 1}/${now.getFullYear()}\\n`),
+    );
+
+    await page.locator('main select').first().selectOption('all');
+    await page.waitForURL(`${suite.origin()}${PATH}`);
+    await expect.poll(() => t.commands('get_match_history')).toHaveLength(2);
+    await expect.poll(() => page.locator('[data-testid=calendar-chip]').count()).toBe(0);
+    expect(await page.getByRole('button', { name: 'Top', exact: true }).getAttribute('aria-pressed')).toBe('true');
+    expect(await page.getByRole('button', { name: '✕ RESET (1)' }).count()).toBe(1);
+    await page.getByRole('button', { name: '✕ RESET (1)' }).click();
+    await expect.poll(() => gamesHeader(page)).toBe('02\nGAMES\n// TOUTES · 45 GAMES\n20 / 45 AFFICHÉS');
+  });
+
+  it('offers the other ranked queue when the chosen one has no game, and filters by champion', async () => {
+    const flexOnly = games45.filter((g) => g.queueId === 440);
+    const t = await suite.start(PATH, { get_match_history: ok(flexOnly) });
+    const { page } = t;
+    await rows(page).first().waitFor();
+    await page.getByRole('button', { name: /^SOLO\/DUO/ }).click();
+    await page.getByText('NO GAMES.').waitFor();
+    await page.getByRole('button', { name: '↳ 11 GAMES EN FLEX →' }).click();
+    await expect.poll(() => rows(page).count()).toBe(11);
+    expect(await page.getByRole('button', { name: /^FLEX/ }).getAttribute('aria-pressed')).toBe('true');
+
+    await page.getByRole('button', { name: /^Tous champions/ }).click();
+    const options = await page.locator('[role=listbox] [role=option]').allInnerTexts();
+    // FLEX games are every fourth of eight champions in turn: Syndra 6 games, Yasuo 5.
+    expect(options.map((o) => o.replace(/\s+/g, ' '))).toEqual(['Tous champions (2)', 'Syndra 6G · 67%', 'Yasuo 5G · 80%']);
+    await page.getByRole('option', { name: /^Yasuo/ }).click();
+    await expect.poll(() => rows(page).count()).toBe(5);
+    expect(await page.locator('[role=listbox]').count()).toBe(0);
+    expect(await page.getByTestId('champion-filter').locator('button').first().innerText()).toMatch(/^Yasuo\s+5G · 80%\s+▾$/);
+    // A press outside closes the menu.
+    await page.getByRole('button', { name: /^Yasuo/ }).click();
+    await page.locator('[role=listbox]').waitFor();
+    await page.locator('h1').click();
+    await expect.poll(() => page.locator('[role=listbox]').count()).toBe(0);
+  });
+
+  it('compares the calendars of two seasons', async () => {
+    const t = await suite.start(PATH, {
+      get_activity_timeline: [
+        { args: { seasonCode: 'S2025_1' }, answer: fail('boom') },
+        { args: {}, answer: ok(activityOf(games45)) },
+      ],
+    });
+    const { page } = t;
+    await rows(page).first().waitFor();
+    await page.getByRole('button', { name: '⇄ COMPARER 2 SAISONS' }).click();
+    // Without a season in the address, both panels open on the first season; its load fails.
+    await page.getByRole('button', { name: '✕ FERMER COMPARAISON' }).waitFor();
+    expect(await page.locator('[data-compare] select').evaluateAll((s) => s.map((e) => (e as HTMLSelectElement).value))).toEqual([
+      'S2025_1',
+      'S2025_1',
+    ]);
+    await expect.poll(() => t.errors.length).toBe(2);
+    expect(t.errors.splice(0)).toEqual(['left compare fetch failed boom', 'right compare fetch failed boom']);
+    expect(await page.locator('[data-compare] .tile').allInnerTexts()).toEqual(['Chargement…', 'Chargement…']);
+
+    await page.locator('[data-compare=amber] select').selectOption('S2025_2');
+    await page.locator('[data-compare=amber] [data-testid=activity-calendar]').waitFor();
+    expect(await page.locator('[data-compare=amber] option').allInnerTexts()).toEqual(['S2025 Split 1', 'S2025 Split 2']);
+    expect((await t.commands('get_activity_timeline')).slice(1)).toEqual([
+      { puuid: NOVA, seasonCode: 'S2025_1' },
+      { puuid: NOVA, seasonCode: 'S2025_1' },
+      { puuid: NOVA, seasonCode: 'S2025_2' },
+    ]);
+    // The comparison calendars select nothing; the list stays the page's own.
+    const day = toLocalIsoDate(new Date(games45[0]!.gameCreation));
+    await page.locator(`[data-compare=amber] [data-date="${day}"]`).click();
+    expect(await gamesHeader(page)).toBe('02\nGAMES\n// TOUTES · 45 GAMES\n20 / 45 AFFICHÉS');
+    await page.screenshot({ path: join(SHOTS, 'history-compare.png'), fullPage: true });
+    await page.getByRole('button', { name: '✕ FERMER COMPARAISON' }).click();
+    await page.locator('[data-section="01"] [data-testid=activity-calendar]').waitFor();
+  });
+
+  it('copies the calendar to the clipboard as a PNG image', async () => {
+    const t = await suite.start(PATH, {}, (page) =>
+      page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: suite.origin() }),
+    );
+    const { page } = t;
+    await rows(page).first().waitFor();
+    const button = page.getByTitle('Copier la heatmap en PNG dans le presse-papier');
+    await button.click();
+    await page.getByRole('button', { name: '✓ COPIED' }).waitFor();
+    const image = await page.evaluate(async () => {
+      const [item] = await navigator.clipboard.read();
+      const blob = await item!.getType('image/png');
+      const bitmap = await createImageBitmap(blob);
+      const tile = document.querySelector('[data-testid=activity-calendar]')!.getBoundingClientRect();
+      return { types: item!.types, width: bitmap.width, height: bitmap.height, tile: [tile.width, tile.height] };
+    });
+    expect(image.types).toEqual(['image/png']);
+    // Twice the tile's size, give or take the rounding of a fractional CSS size.
+    expect(Math.abs(image.width - image.tile[0]! * 2)).toBeLessThan(2);
+    expect(Math.abs(image.height - image.tile[1]! * 2)).toBeLessThan(2);
+    await page.getByRole('button', { name: '📋 COPY PNG' }).waitFor({ timeout: 5000 });
+  });
+});
