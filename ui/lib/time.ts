@@ -48,3 +48,12 @@ export function liveElapsedSeconds(gameStartTime: number, gameLength: number, no
   const sinceStart = gameStartTime === 0 ? 0 : Math.floor((now - gameStartTime) / 1000);
   return Math.max(sinceStart, gameLength);
 }
+
+/**
+ * The game clock of a time in milliseconds: minutes, ":" and two-digit seconds; minutes are not
+ * carried into hours (3,903,000 ms → "65:03"), and a negative or unknown time reads "0:00".
+ */
+export function formatGameClock(ms: number): string {
+  const s = Number.isFinite(ms) ? Math.max(0, Math.floor(ms / 1000)) : 0;
+  return `${Math.floor(s / 60)}:${twoDigits(s % 60)}`;
+}
