@@ -8,6 +8,7 @@ import { AppLayout } from './AppLayout';
 // code is fetched the first time its route is visited.
 const SettingsPage = lazy(() => import('../pages/setup/SettingsPage').then((m) => ({ default: m.SettingsPage })));
 const ProfilePage = lazy(() => import('../pages/player/ProfilePage').then((m) => ({ default: m.ProfilePage })));
+const MatchPage = lazy(() => import('../pages/match/MatchPage').then((m) => ({ default: m.MatchPage })));
 
 // The header stays drawn while a page's code arrives.
 function page(Page: LazyExoticComponent<ComponentType>) {
@@ -60,7 +61,7 @@ export function App() {
         <Route path="/p/:gameName/:tagLine/champions" />
         <Route path="/p/:gameName/:tagLine/lp-gains" />
         <Route path="/p/:gameName/:tagLine/live" />
-        <Route path="/m/:matchId" />
+        <Route path="/m/:matchId" element={page(MatchPage)} />
       </Route>
     </Routes>
   );

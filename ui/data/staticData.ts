@@ -63,8 +63,9 @@ export const SUMMONER_SPELL_KEYS: ReadonlyMap<number, string> = new Map([
 export const profileIconUrl = (v: string, profileIconId: number) =>
   `${STATIC_DATA_CDN_BASE}/cdn/${v}/img/profileicon/${profileIconId}.png`;
 
+// Champion names come from the match data: encoded, a "/", "?" or "#" stays inside the file name.
 export const championImageUrl = (v: string, championName: string) =>
-  `${STATIC_DATA_CDN_BASE}/cdn/${v}/img/champion/${championName}.png`;
+  `${STATIC_DATA_CDN_BASE}/cdn/${v}/img/champion/${encodeURIComponent(championName)}.png`;
 
 export const championIconUrlById = (championId: number) =>
   `${GAME_DATA_MIRROR_BASE}/latest/plugins/rcp-be-lol-game-data/global/default/v1/champion-icons/${championId}.png`;

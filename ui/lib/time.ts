@@ -57,3 +57,12 @@ export function formatGameClock(ms: number): string {
   const s = Number.isFinite(ms) ? Math.max(0, Math.floor(ms / 1000)) : 0;
   return `${Math.floor(s / 60)}:${twoDigits(s % 60)}`;
 }
+
+const frenchDate = new Intl.DateTimeFormat('fr-FR', { day: '2-digit', month: '2-digit', year: 'numeric' });
+const frenchTime = new Intl.DateTimeFormat('fr-FR', { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
+
+/** An instant in local time as French writes it: "16/12/2026 · 19:05". */
+export function formatFrenchDateTime(t: number): string {
+  const date = new Date(t);
+  return `${frenchDate.format(date)} · ${frenchTime.format(date)}`;
+}
