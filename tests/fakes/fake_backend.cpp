@@ -97,6 +97,67 @@ std::string with_duplicate_key(const json& value) {
   return "[" + text + (rest.empty() ? "" : "," + tail.substr(1, tail.size() - 2)) + "]";
 }
 
+// A participant of the match upload as the match-detail endpoint reports it: the Riot ID and the
+// summoner spells under their detail keys, empty item slots as 0, the team's kill total and the
+// player's solo rank as the fake knows it (none for a player it holds no statistics of).
+json participant_detail(const json& uploaded, std::int64_t team_kills, const json& players) {
+  json detail = uploaded;
+  for (const auto* key : {"riotIdGameName", "riotIdTagline", "summoner1Id", "summoner2Id", "items"}) detail.erase(key);
+  detail["gameName"] = uploaded.value("riotIdGameName", json());
+  detail["tagLine"] = uploaded.value("riotIdTagline", json());
+  json items = json::array();
+  for (const auto& item : uploaded.at("items")) items.push_back(item.is_null() ? json(0) : item);
+  detail["items"] = items;
+  json spells = json::array();
+  for (const auto* key : {"summoner1Id", "summoner2Id"}) {
+    const auto spell = uploaded.value(key, json());
+    spells.push_back(spell.is_null() ? json(0) : spell);
+  }
+  detail["summonerSpells"] = spells;
+  detail["teamKills"] = team_kills;
+  detail["tier"] = nullptr;
+  detail["division"] = nullptr;
+  detail["leaguePoints"] = nullptr;
+  const auto puuid = uploaded.at("puuid").get<std::string>();
+  if (players.contains(puuid)) {
+    for (const auto& rank : players.at(puuid).at("profile").at("ranks")) {
+      if (rank.at("queueType") != "RANKED_SOLO_5x5") continue;
+      detail["tier"] = rank.at("tier");
+      detail["division"] = rank.value("division", json());
+      detail["leaguePoints"] = rank.at("leaguePoints");
+    }
+  }
+  return detail;
+}
+
+// The match-detail record of an uploaded match: the upload's teams in their order, each with its
+// participants in upload order.
+json match_detail(const json& upload, const json& players) {
+  json teams = json::array();
+  for (const auto& team : upload.at("teams")) {
+    const auto team_id = team.at("teamId").get<std::int64_t>();
+    std::int64_t kills = 0;
+    for (const auto& participant : upload.at("participants")) {
+      if (participant.at("teamId") == team_id) kills += participant.at("kills").get<std::int64_t>();
+    }
+    json participants = json::array();
+    for (const auto& participant : upload.at("participants")) {
+      if (participant.at("teamId") == team_id) participants.push_back(participant_detail(participant, kills, players));
+    }
+    teams.push_back({{"teamId", team_id},
+                     {"win", team.at("win")},
+                     {"participants", participants},
+                     {"objectives", team.at("objectives")},
+                     {"bans", team.at("bans")}});
+  }
+  return json{{"matchId", upload.at("matchId")},
+              {"queueId", upload.at("queueId")},
+              {"gameCreation", upload.at("gameCreation")},
+              {"gameDuration", upload.at("gameDuration")},
+              {"gameVersion", upload.value("gameVersion", json())},
+              {"teams", teams}};
+}
+
 // The statistics of a player the back-end knows only from an upload.
 json empty_statistics(const json& profile) {
   return json{{"profile", profile},
@@ -250,15 +311,9 @@ Reply FakeBackend::State::route_write(const std::string& path, const json& body)
   }
   if (path == "/v1/sync/match") {
     const auto id = body.at("matchId").get<std::string>();
-    json detail = {{"matchId", id},
-                   {"queueId", body.at("queueId")},
-                   {"gameCreation", body.at("gameCreation")},
-                   {"gameDuration", body.at("gameDuration")},
-                   {"gameVersion", body.value("gameVersion", json())},
-                   {"teams", json::array()}};
     std::vector<std::string> puuids;
     for (const auto& participant : body.at("participants")) puuids.push_back(participant.at("puuid").get<std::string>());
-    matches[id] = detail;
+    matches[id] = match_detail(body, players);
     match_puuids[id] = puuids;
     if (std::find(uploaded_match_ids.begin(), uploaded_match_ids.end(), id) == uploaded_match_ids.end()) {
       uploaded_match_ids.push_back(id);

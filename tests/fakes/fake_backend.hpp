@@ -33,8 +33,10 @@ struct FakeBackendOptions {
 // Statistics come from the fixtures, whose players are the fake Riot's first four generated players
 // ("Ab Cd#EUW", "Élodie#FR1", "Iqushi#0511", "Fake Player 3#F3"); the season parameter is recorded
 // but does not change an answer. Uploaded players and matches are kept in memory: exists-batch
-// answers from them, and profiles and match details of uploaded ones are served. Write paths
-// answer 401 unless they carry "Authorization: Bearer <app_key>".
+// answers from them, and profiles and match details of uploaded ones are served (a match's detail
+// built from its upload: teams, participants under the detail's keys, team kills and the solo rank
+// of the players the fake holds). Write paths answer 401 unless they carry
+// "Authorization: Bearer <app_key>".
 class FakeBackend {
  public:
   explicit FakeBackend(FakeBackendOptions options = {});
