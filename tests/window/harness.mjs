@@ -291,9 +291,10 @@ function startFake(name, args, pattern) {
 
 /**
  * The fake Riot API and the fake back-end on loopback, with the environment that points pelorin at
- * them; `writeAppKey(home)` puts the back-end's application key where the installation keeps it.
+ * them (`riotArgs`: more options for the fake Riot); `writeAppKey(home)` puts the back-end's
+ * application key where the installation keeps it.
  */
-export async function startFakes() {
+export async function startFakes({ riotArgs = [] } = {}) {
   const riotKey = 'RGAPI-00000000-window-lane-riot-key';
   const appKey = 'abcdef0123456789'.repeat(4);
   // Games of the last days, so a crawl of the current season finds them.
@@ -301,7 +302,7 @@ export async function startFakes() {
   // Live games began ten minutes ago, as a game in progress would.
   const liveStart = String(Date.now() - 600000);
   const riot = await startFake('fake_riot_server',
-    ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart], /listening on (\S+)/);
+    ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart, ...riotArgs], /listening on (\S+)/);
   const backend = await startFake('fake_backend_server', ['0', appKey], /listening (\d+)/);
   return {
     riotKey,
