@@ -4,9 +4,9 @@
 // times the timeline's "Graphiques" view. The timeline is already in the page's cache: the figure is
 // the page's drawing alone, not the Riot request.
 // Usage: node bench/match_timeline_draw.mjs [ROUNDS]   (needs build/release with the fakes)
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { App, makeHome, resultsDir, startDisplay, startFakes, waitFor } from '../tests/window/harness.mjs';
+import { launchWithKeys, makeHome, resultsDir, startDisplay, startFakes, waitFor } from '../tests/window/harness.mjs';
 
 const rounds = Number(process.argv[2] ?? 7);
 const SAMPLE = 'timeline-EUN1_3970498402.json';
@@ -33,15 +33,8 @@ const fakes = await startFakes({ riotArgs: ['--timeline-sample', SAMPLE] });
 const home = makeHome();
 let app;
 try {
-  fakes.writeAppKey(home);
   mkdirSync(resultsDir, { recursive: true });
-  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
-  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
-    mode: 0o600,
-  });
-  app = await App.launch(home, display.display, fakes.env);
-  await app.navigate('pelorin://localhost/');
-  await app.waitForPage('/');
+  app = await launchWithKeys(home, display.display, fakes);
 
   // A crawl puts the player's games in the fake back-end; the first row opens a match.
   await waitFor('the season list', () => app.execute("return document.querySelector('main select').value !== '';"));

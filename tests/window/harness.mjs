@@ -318,3 +318,16 @@ export async function startFakes({ riotArgs = [] } = {}) {
     },
   };
 }
+
+/** Launches pelorin with the back-end's key and a stored Riot key, and waits for its home page. */
+export async function launchWithKeys(home, display, fakes) {
+  fakes.writeAppKey(home);
+  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
+  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
+    mode: 0o600,
+  });
+  const app = await App.launch(home, display, fakes.env);
+  await app.navigate('pelorin://localhost/');
+  await app.waitForPage('/');
+  return app;
+}
