@@ -178,6 +178,18 @@ describe('timeline tab', () => {
     await page.getByRole('img', { name: 'CS cumulé' }).locator('path[stroke-width="2.4"]').first().waitFor();
   });
 
+  it('leaves out a map image that does not load', async () => {
+    const t = await suite.start(PATH, {}, async (page) => {
+      await page.route('https://ddragon.leagueoflegends.com/cdn/*/img/map/**', (route) => route.abort('failed'));
+    });
+    await header(t.page).waitFor();
+    const map = t.page.locator('[data-testid="timeline-tab"] img[src*="/img/map/"]');
+    await expect.poll(() => map.evaluate((el) => getComputedStyle(el).visibility)).toBe('hidden');
+    // The failed load is the web view's own console line; nothing else went wrong.
+    expect(t.errors.every((e) => e.startsWith('Failed to load resource'))).toBe(true);
+    t.errors.length = 0;
+  });
+
   it('shows the loader and then the failure text, without a view', async () => {
     const t = await suite.start(PATH, { get_match_timeline: 'hold' });
     await t.page.getByText('Chargement de la timeline…').waitFor();

@@ -1,7 +1,7 @@
 import { memo, use, useMemo } from 'react';
 import type { TeamDetail, TimelineEvent } from '../../../api/types';
 import { STATIC_DATA_CDN_BASE } from '../../../data/staticData';
-import { StaticVersion } from './ChampIcon';
+import { hideBroken, StaticVersion } from './ChampIcon';
 import {
   keyedEvents,
   MAP_SIZE,
@@ -41,6 +41,7 @@ export function Minimap({ teams, events, size = 360, filter, hoveredKey = null, 
           src={`${STATIC_DATA_CDN_BASE}/cdn/${version}/img/map/map${MAP_ID}.png`}
           alt=""
           aria-hidden="true"
+          onError={hideBroken}
           className="absolute inset-0 w-full h-full object-cover"
           style={{ opacity: 0.7 }}
         />
