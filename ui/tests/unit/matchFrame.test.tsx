@@ -1,4 +1,5 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { createMemoryRouter, RouterProvider } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import {
   activeTabKey,
@@ -7,6 +8,7 @@ import {
   selectedPuuid,
   toMatchHistoryEntry,
 } from '../../pages/match/matchFrame';
+import { useMatchQuery } from '../../pages/match/useMatchQuery';
 import { useMatchTimeline, type MatchTimelineState } from '../../pages/match/useMatchTimeline';
 import { formatFrenchDateTime } from '../../lib/time';
 import { matchDetail, participant, team } from '../fixtures/matchDetail';
@@ -71,6 +73,45 @@ describe('match address', () => {
     [Date.UTC(2026, 6, 1, 22, 30), '02/07/2026 · 00:30'],
   ])('game start %d → %s (Paris time)', (t, text) => {
     expect(formatFrenchDateTime(t)).toBe(text);
+  });
+});
+
+function QueryProbe() {
+  const q = useMatchQuery();
+  return (
+    <>
+      <output data-testid="query">{`${q.active} root=${q.root} player=${q.player}`}</output>
+      <button onClick={() => q.selectTab('build')}>build</button>
+      <button onClick={() => q.selectTab('overview')}>overview</button>
+      <button onClick={() => q.onSelectPlayer('p/2')}>player</button>
+    </>
+  );
+}
+
+describe('useMatchQuery', () => {
+  it('replaces the entry on each choice and keeps the other keys', () => {
+    const routes = [
+      { path: '/m/:matchId', element: <QueryProbe /> },
+      { path: '/p/:gameName/:tagLine', element: null },
+    ];
+    const router = createMemoryRouter(routes, {
+      initialEntries: ['/p/Nova/EUW', '/m/EUW1_1?root=r%231&x=1&tab=nope'],
+    });
+    render(<RouterProvider router={router} />);
+    const search = () => router.state.location.search;
+    expect(shown('query')).toBe('overview root=r#1 player=null');
+
+    fireEvent.click(screen.getByText('build'));
+    expect(search()).toBe('?root=r%231&x=1&tab=build');
+    fireEvent.click(screen.getByText('player'));
+    expect(search()).toBe('?root=r%231&x=1&tab=build&player=p%2F2');
+    expect(shown('query')).toBe('build root=r#1 player=p/2');
+    fireEvent.click(screen.getByText('overview'));
+    expect(search()).toBe('?root=r%231&x=1&player=p%2F2');
+
+    // Every choice replaced the match's entry: one step back leaves the match.
+    act(() => void router.navigate(-1));
+    expect(router.state.location.pathname).toBe('/p/Nova/EUW');
   });
 });
 
