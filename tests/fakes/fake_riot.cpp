@@ -142,7 +142,7 @@ struct FakeRiot::State {
 
 void FakeRiot::State::generate() {
   match_templates = {load_fixture("match-EUW1_7583681432.json"), load_fixture("match-EUW1_5720153635.json")};
-  timeline_template = load_fixture("timeline-EUW1_5720153635.json");
+  timeline_template = load_fixture(options.timeline_sample);
   account_template = load_fixture("account-1.json");
   summoner_template = load_fixture("summoner-1.json");
   active_template = load_fixture("active-game-1.json");
@@ -210,6 +210,16 @@ json FakeRiot::State::match_json(const GeneratedMatch& match) const {
 
 json FakeRiot::State::timeline_json(const GeneratedMatch& match) const {
   json document = timeline_template;
+  // A timeline of another game than the match samples: its players stand in for the match's own,
+  // position by position, so that the page finds them in the match's detail.
+  const auto& own = match_templates[match.template_index]["metadata"]["participants"];
+  std::map<std::string, std::string> strangers;
+  const auto& sample = document["metadata"]["participants"];
+  for (std::size_t i = 0; i < sample.size() && i < own.size(); ++i) {
+    const auto puuid = sample[i].get<std::string>();
+    if (!puuid_rewrites.contains(puuid)) strangers.emplace(puuid, own[i].get<std::string>());
+  }
+  rewrite_strings(document, strangers);
   rewrite_strings(document, rewrites_for(document["metadata"]["participants"], match.player));
   document["metadata"]["matchId"] = match.id;
   document["info"]["gameId"] = std::stoll(match.id.substr(5));

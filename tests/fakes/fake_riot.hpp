@@ -58,6 +58,8 @@ struct FakeRiotOptions {
   // Start of every live game; unset, the sample's own (a game of 2024).
   std::optional<std::int64_t> live_start_ms = std::nullopt;
   std::uint16_t port = 0;  // 0: any free port
+  // The timeline sample served for every match (a file of tests/fixtures/riot/).
+  std::string timeline_sample = "timeline-EUW1_5720153635.json";
 };
 
 // A loopback stand-in for the Riot web API. Serves account-v1, summoner-v4, match-v5 (ids, match,

@@ -1,5 +1,5 @@
 // The fake Riot server on its own, for suites that drive the real program against it:
-//   fake_riot_server [--port N] [--key KEY] [--players N] [--newest-ms T] [--live-start-ms T] [--no-limits]
+//   fake_riot_server [--port N] [--key KEY] [--players N] [--newest-ms T] [--live-start-ms T] [--no-limits] [--timeline-sample FILE]
 // Prints "listening on <base URL>" once ready and serves until SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdlib>
@@ -23,10 +23,12 @@ int main(int argc, char** argv) {
       options.newest_start_ms = std::atoll(argv[++i]);
     } else if (arg == "--live-start-ms" && has_value) {
       options.live_start_ms = std::atoll(argv[++i]);
+    } else if (arg == "--timeline-sample" && has_value) {
+      options.timeline_sample = argv[++i];
     } else if (arg == "--no-limits") {
       options.enforce_windows = false;
     } else {
-      std::cerr << "usage: fake_riot_server [--port N] [--key KEY] [--players N] [--newest-ms T] [--live-start-ms T] [--no-limits]\n";
+      std::cerr << "usage: fake_riot_server [--port N] [--key KEY] [--players N] [--newest-ms T] [--live-start-ms T] [--no-limits] [--timeline-sample FILE]\n";
       return 2;
     }
   }

@@ -291,10 +291,11 @@ export function startFake(name, args, pattern) {
 
 /**
  * The fake Riot API and the fake back-end on loopback, with the environment that points pelorin at
- * them; `writeAppKey(home)` puts the back-end's application key where the installation keeps it.
- * `history` gives the first back-end player that many games.
+ * them (`riotArgs`: more options for the fake Riot); `writeAppKey(home)` puts the back-end's
+ * application key where the installation keeps it. `history` gives the first back-end player that
+ * many games.
  */
-export async function startFakes({ history } = {}) {
+export async function startFakes({ history, riotArgs = [] } = {}) {
   const riotKey = 'RGAPI-00000000-window-lane-riot-key';
   const appKey = 'abcdef0123456789'.repeat(4);
   // Games of the last days, so a crawl of the current season finds them.
@@ -302,7 +303,7 @@ export async function startFakes({ history } = {}) {
   // Live games began ten minutes ago, as a game in progress would.
   const liveStart = String(Date.now() - 600000);
   const riot = await startFake('fake_riot_server',
-    ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart], /listening on (\S+)/);
+    ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart, ...riotArgs], /listening on (\S+)/);
   const backendArgs = history === undefined ? [] : ['--history', String(history)];
   const backend = await startFake('fake_backend_server', ['0', appKey, ...backendArgs], /listening (\d+)/);
   return {
@@ -319,4 +320,17 @@ export async function startFakes({ history } = {}) {
       backend.stop();
     },
   };
+}
+
+/** Launches pelorin with the back-end's key and a stored Riot key, and waits for its home page. */
+export async function launchWithKeys(home, display, fakes) {
+  fakes.writeAppKey(home);
+  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
+  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
+    mode: 0o600,
+  });
+  const app = await App.launch(home, display, fakes.env);
+  await app.navigate('pelorin://localhost/');
+  await app.waitForPage('/');
+  return app;
 }

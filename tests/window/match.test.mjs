@@ -1,10 +1,10 @@
 // The match page in the real window: a crawled match opened from the player page, its detail from
 // the fake back-end (built from the crawl's upload) and its timeline summarised from the fake Riot.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { App, makeHome, resultsDir, startDisplay, startFakes, waitFor } from './harness.mjs';
+import { launchWithKeys, makeHome, resultsDir, startDisplay, startFakes, waitFor } from './harness.mjs';
 
 let display;
 let fakes;
@@ -16,14 +16,7 @@ before(async () => {
   fakes = await startFakes();
   mkdirSync(resultsDir, { recursive: true });
   home = makeHome();
-  fakes.writeAppKey(home);
-  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
-  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
-    mode: 0o600,
-  });
-  app = await App.launch(home, display.display, fakes.env);
-  await app.navigate('pelorin://localhost/');
-  await app.waitForPage('/');
+  app = await launchWithKeys(home, display.display, fakes);
 });
 
 after(async () => {
@@ -65,6 +58,22 @@ test('a crawled match opens from the player page with its detail and timeline', 
   await app.screenshot(join(resultsDir, 'window-match-overview.png'));
   await app.execute('document.querySelector(\'[data-scoreboard="100"]\').scrollIntoView({ block: "start" });');
   await app.screenshot(join(resultsDir, 'window-match-scoreboard.png'));
+
+  // The timeline tab from the page's cache: the sample's 45 champion kills, listed and on the map.
+  await app.execute('window.scrollTo(0, 0);');
+  await app.click(await app.find('[data-tab="timeline"]'));
+  await waitFor('the timeline list', () =>
+    app.execute('return document.querySelectorAll(\'[data-testid="timeline-tab"] div[data-event-key]\').length === 45;'));
+  assert.equal(await app.execute('return document.querySelectorAll(\'[data-testid="minimap"] g[data-event-key]\').length;'), 45);
+  // Killer and victim are players of the detail: both champion icons stand in the first row.
+  assert.equal(await app.execute('return document.querySelector(\'[data-testid="timeline-tab"] div[data-event-key]\').querySelectorAll(".ic").length;'), 2);
+  await app.screenshot(join(resultsDir, 'window-match-timeline.png'));
+  await app.execute(
+    '[...document.querySelectorAll(\'[data-testid="timeline-tab"] button\')].find((b) => b.textContent === "Graphiques").click();');
+  await waitFor('the side chart', () =>
+    app.execute('return document.querySelectorAll(\'svg[aria-label="Gold cumulé"] path[stroke-width="2.4"]\').length === 2;'));
+  assert.match(await pageText('[data-testid="final-gap"]'), /^\+?[\d.]+k pour (Blue|Red) Side$/);
+  await app.screenshot(join(resultsDir, 'window-match-charts.png'));
 
   // Tabs replace the entry; BACK returns to the player page.
   await app.execute('window.scrollTo(0, 0);');

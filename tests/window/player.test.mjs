@@ -1,10 +1,10 @@
 // The player page in the real window: a crawl from the home page against the loopback fakes opens
 // the page, which draws what the fake back-end holds for that player.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { App, makeHome, resultsDir, startDisplay, startFakes, waitFor } from './harness.mjs';
+import { launchWithKeys, makeHome, resultsDir, startDisplay, startFakes, waitFor } from './harness.mjs';
 
 let display;
 let fakes;
@@ -16,14 +16,7 @@ before(async () => {
   fakes = await startFakes();
   mkdirSync(resultsDir, { recursive: true });
   home = makeHome();
-  fakes.writeAppKey(home);
-  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
-  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
-    mode: 0o600,
-  });
-  app = await App.launch(home, display.display, fakes.env);
-  await app.navigate('pelorin://localhost/');
-  await app.waitForPage('/');
+  app = await launchWithKeys(home, display.display, fakes);
 });
 
 after(async () => {

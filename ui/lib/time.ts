@@ -4,9 +4,12 @@ export function twoDigits(n: number): string {
   return String(n).padStart(2, '0');
 }
 
-/** Minutes, ":" and seconds on two digits; minutes are not capped (3725 s → "62:05"). */
+/**
+ * Minutes, ":" and seconds on two digits; minutes are not capped (3725 s → "62:05"), and a negative
+ * or unknown duration reads "0:00".
+ */
 export function formatDuration(seconds: number): string {
-  const s = Math.max(0, Math.floor(seconds));
+  const s = Number.isFinite(seconds) ? Math.max(0, Math.floor(seconds)) : 0;
   return `${Math.floor(s / 60)}:${twoDigits(s % 60)}`;
 }
 
@@ -49,7 +52,7 @@ export function liveElapsedSeconds(gameStartTime: number, gameLength: number, no
   return Math.max(sinceStart, gameLength);
 }
 
-/** A moment of game time given in milliseconds, as the game clock shows it (65 432 ms → "1:05"). */
+/** The game clock of a time in milliseconds (3,903,000 ms → "65:03"). */
 export function formatGameClock(ms: number): string {
   return formatDuration(ms / 1000);
 }

@@ -13,6 +13,7 @@ import { findRootParticipant, patchLabel, selectedPuuid, toMatchHistoryEntry, ty
 import { MatchOverviewTab } from './overview/MatchOverviewTab';
 import { StatsComparisonTab } from './stats/StatsComparisonTab';
 import { useMatchQuery } from './useMatchQuery';
+import { TimelineTab } from './timeline/TimelineTab';
 import { useMatchTimeline } from './useMatchTimeline';
 
 const CONTAINER = 'max-w-[1320px] mx-auto';
@@ -83,7 +84,7 @@ export function MatchPage() {
         onSelectPlayer={address.onSelectPlayer}
       />
     ),
-    timeline: null,
+    timeline: <TimelineTab matchId={detail.matchId} teams={detail.teams} />,
   };
 
   return (
