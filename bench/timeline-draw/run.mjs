@@ -3,10 +3,10 @@
 // the OVERVIEW tab of the same match as the reference, alternating the two for every round. Also
 // times the timeline's "Graphiques" view. The timeline is already in the page's cache: the figure is
 // the page's drawing alone, not the Riot request.
-// Usage: node bench/match_timeline_draw.mjs [ROUNDS]   (needs build/release with the fakes)
+// Usage: node bench/timeline-draw/run.mjs [ROUNDS]   (needs build/release with the fakes)
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchWithKeys, makeHome, resultsDir, startDisplay, startFakes, waitFor } from '../tests/window/harness.mjs';
+import { launchWithKeys, makeHome, resultsDir, startDisplay, startFakes, waitFor } from '../../tests/window/harness.mjs';
 
 const rounds = Number(process.argv[2] ?? 7);
 const SAMPLE = 'timeline-EUN1_3970498402.json';
