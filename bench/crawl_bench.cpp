@@ -1,7 +1,7 @@
 // Times a season crawl of N new matches against the loopback fake Riot (real rate windows) and a
 // loopback back-end, both answering after a small fixed latency, and compares it with the floor:
-// the earliest the last Riot request could start under 20 per 1 s and 100 per 120 s, plus one
-// Riot and one back-end latency. With CONNECT_DELAY_MS, every new connection to the fake Riot
+// the earliest the last Riot request could reach the fake under 20 per 1 s and 100 per 120 s, plus
+// one Riot and one back-end latency. With CONNECT_DELAY_MS, every new connection to the fake Riot
 // passes a relay that holds it back that long, as a handshake over a real network does. Prints N,
 // the delay, the floor, the measured time, the ratio and the 429s.
 // Usage: crawl_bench [N] [LATENCY_MS] [CONNECT_DELAY_MS]
@@ -91,7 +91,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const auto floor = last_start_under_windows(riot_requests(static_cast<std::size_t>(n))) + 2 * latency;
+  // No request reaches the fake before the first connection is through, at the delay; the windows
+  // then space the arrivals as from 0, and later requests may reuse that connection: the whole
+  // schedule moves by the delay once.
+  const auto floor =
+      connect_delay + last_start_under_windows(riot_requests(static_cast<std::size_t>(n))) + 2 * latency;
   std::size_t too_many = 0;
   for (const auto& seen : riot_server.requests()) too_many += seen.status == 429;
   std::printf("N=%d connect_delay=%lldms floor=%.3fs time=%.3fs ratio=%.3f 429s=%zu\n", n,
