@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/error.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::api {
 

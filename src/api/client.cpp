@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "api/app_key.hpp"
-#include "app/unicode.hpp"
-#include "app/logging.hpp"
+#include "core/logging.hpp"
+#include "core/unicode.hpp"
 #include "http/status.hpp"
 #include "http/text.hpp"
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <utility>
 
-#include "app/error.hpp"
-#include "app/result.hpp"
+#include "core/result.hpp"
 #include "http/client.hpp"
 #include "http/error.hpp"
 #include "json/json.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::api {
 

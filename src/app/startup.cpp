@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/logging.hpp"
 #include "app/setup.hpp"
-#include "app/stack_thread.hpp"
+#include "core/logging.hpp"
+#include "core/stack_thread.hpp"
 #include "http/client.hpp"
 #include "shell/app_context.hpp"
 #include "shell/application.hpp"
@@ -31,17 +31,17 @@ int run(int argc, char** argv) {
   assembly.setup = &app::setup_hook;
 
   std::optional<shell::AppContext> context;
-  const auto outcome = app::run_with_stack(kConfigStackBytes, [&] {
+  const auto outcome = core::run_with_stack(kConfigStackBytes, [&] {
     context.emplace(shell::build_app_context(shell::embedded_assets()));
   });
   switch (outcome.status) {
-    case app::ThreadOutcome::Status::NotCreated:
+    case core::ThreadOutcome::Status::NotCreated:
       std::cerr << "unable to create thread with 8MiB stack: " << outcome.error << '\n';
       return kFatalExit;
-    case app::ThreadOutcome::Status::Failed:
+    case core::ThreadOutcome::Status::Failed:
       std::cerr << "the generated application context failed during its creation: " << outcome.error << '\n';
       return kFatalExit;
-    case app::ThreadOutcome::Status::Finished:
+    case core::ThreadOutcome::Status::Finished:
       break;
   }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "commands/frame.hpp"
 #include "runtime/tasks.hpp"
 

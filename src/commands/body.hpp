@@ -4,9 +4,9 @@
 #include <stop_token>
 #include <string>
 
-#include "app/app_state.hpp"
-#include "app/error.hpp"
+#include "commands/app_state.hpp"
 #include "commands/frame.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::commands {
 

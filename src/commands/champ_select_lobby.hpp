@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.hpp"
-#include "app/error.hpp"
+#include "commands/app_state.hpp"
 #include "commands/live_game.hpp"
 #include "json/json.hpp"
 #include "lcu/champ_select.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::commands {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "app/riot_id.hpp"
 #include "crawler/crawl.hpp"
 #include "riot/endpoints.hpp"
+#include "riot/riot_id.hpp"
 
 namespace pelorin::commands {
 namespace {

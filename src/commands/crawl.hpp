@@ -5,9 +5,9 @@
 
 #include "api/client.hpp"
 #include "commands/dispatch.hpp"
-#include "app/error.hpp"
 #include "commands/frame.hpp"
 #include "riot/client.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::commands {
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/error.hpp"
 #include "commands/dispatch.hpp"
+#include "riot/error.hpp"
 #include "runtime/tasks.hpp"
 
 namespace pelorin::commands {

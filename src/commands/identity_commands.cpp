@@ -7,9 +7,9 @@
 #include "api/calls.hpp"
 #include "api/records/replies.hpp"
 #include "api/records/requests.hpp"
-#include "app/riot_id.hpp"
 #include "json/json.hpp"
 #include "riot/endpoints.hpp"
+#include "riot/riot_id.hpp"
 
 namespace pelorin::commands {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "app/settings_store.hpp"
-#include "app/unicode.hpp"
+#include "core/unicode.hpp"
 #include "json/json.hpp"
 #include "riot/rate_limit_status.hpp"
+#include "riot/settings_store.hpp"
 
 namespace pelorin::commands {
 

@@ -6,7 +6,6 @@
 #include "api/records/match_detail.hpp"
 #include "api/records/performance.hpp"
 #include "api/records/profile.hpp"
-#include "app/riot_id.hpp"
 #include "commands/back_end_read.hpp"
 #include "commands/champ_select_lobby.hpp"
 #include "commands/crawl.hpp"
@@ -14,6 +13,7 @@
 #include "commands/key_commands.hpp"
 #include "commands/live_game.hpp"
 #include "commands/match_timeline.hpp"
+#include "riot/riot_id.hpp"
 
 namespace pelorin::commands {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "commands/frame.hpp"
 
 namespace pelorin::commands {

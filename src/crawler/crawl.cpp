@@ -9,7 +9,7 @@
 #include "api/records/match_sync.hpp"
 #include "api/records/replies.hpp"
 #include "api/records/requests.hpp"
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 #include "crawler/match_ids.hpp"
 #include "riot/endpoints.hpp"
 

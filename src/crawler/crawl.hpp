@@ -8,11 +8,11 @@
 
 #include "api/client.hpp"
 #include "api/records/profile.hpp"
-#include "app/error.hpp"
 #include "commands/dispatch.hpp"
 #include "crawler/match_stage.hpp"
 #include "crawler/progress.hpp"
 #include "riot/client.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::crawler {
 

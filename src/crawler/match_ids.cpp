@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 #include "crawler/progress.hpp"
 
 namespace pelorin::crawler {

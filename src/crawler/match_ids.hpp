@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/error.hpp"
 #include "riot/client.hpp"
 #include "riot/endpoints.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::crawler {
 

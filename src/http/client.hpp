@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/result.hpp"
+#include "core/result.hpp"
 #include "http/error.hpp"
 
 namespace pelorin::http {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/result.hpp"
+#include "core/result.hpp"
 #include "json/error.hpp"
 #include "json/record.hpp"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/error.hpp"
 #include "json/json.hpp"
 #include "lcu/lockfile.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::lcu {
 

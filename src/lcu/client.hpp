@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/error.hpp"
 #include "json/json.hpp"
 #include "lcu/lockfile.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::lcu {
 

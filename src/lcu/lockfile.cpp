@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/unicode.hpp"
+#include "core/unicode.hpp"
 
 namespace pelorin::lcu {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::lcu {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/error.hpp"
 #include "riot/client.hpp"
+#include "riot/error.hpp"
 #include "riot/records/account.hpp"
 #include "riot/records/match.hpp"
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 
 namespace pelorin::riot {
 namespace {

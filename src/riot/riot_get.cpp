@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 #include "http/status.hpp"
 
 namespace pelorin::riot {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "app/error.hpp"
 #include "json/error.hpp"
 #include "json/json.hpp"
 #include "riot/client.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin::riot {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/error.hpp"
+#include "riot/error.hpp"
 #include "riot/records/timeline.hpp"
 
 namespace pelorin::riot {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 #include "shell/bridge.hpp"
 #include "shell/main_queue.hpp"
 #include "shell/page_events.hpp"

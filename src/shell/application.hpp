@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/result.hpp"
 #include "commands/dispatch.hpp"
+#include "core/result.hpp"
 #include "shell/app_context.hpp"
 
 namespace pelorin::shell {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 #include "json/json.hpp"
 #include "shell/permissions.hpp"
 

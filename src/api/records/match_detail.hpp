@@ -9,7 +9,7 @@
 
 #include "api/records/match_parts.hpp"
 #include "api/records/participant_detail.hpp"
-#include "app/result.hpp"
+#include "core/result.hpp"
 #include "json/error.hpp"
 #include "json/record.hpp"
 

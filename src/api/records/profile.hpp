@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/result.hpp"
+#include "core/result.hpp"
 #include "json/error.hpp"
 #include "json/record.hpp"
 

@@ -9,7 +9,7 @@
 #include "api/app_key.hpp"
 #include "api/client.hpp"
 #include "api/operations.hpp"
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 #include "fakes/fake_backend.hpp"
 #include "support/temp_dir.hpp"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/result.hpp"
+#include "core/result.hpp"
 #include "support/fake_server.hpp"
 
 namespace pelorin::api {

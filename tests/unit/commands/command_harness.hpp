@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.hpp"
 #include "commands/app_commands.hpp"
+#include "commands/app_state.hpp"
 #include "commands/frame.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/logging.hpp"
-#include "app/settings_store.hpp"
 #include "command_harness.hpp"
+#include "core/logging.hpp"
+#include "riot/settings_store.hpp"
 
 namespace pelorin::commands {
 namespace {

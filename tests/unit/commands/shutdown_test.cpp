@@ -6,10 +6,10 @@
 #include <optional>
 #include <thread>
 
-#include "app/logging.hpp"
 #include "commands/app_commands.hpp"
-#include "unit/commands/command_harness.hpp"
+#include "core/logging.hpp"
 #include "riot/endpoints.hpp"
+#include "unit/commands/command_harness.hpp"
 
 namespace pelorin::commands {
 namespace {

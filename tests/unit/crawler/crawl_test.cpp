@@ -9,8 +9,8 @@
 #include <mutex>
 #include <set>
 
-#include "app/logging.hpp"
 #include "commands/crawl.hpp"
+#include "core/logging.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"
 #include "support/loopback_proxy.hpp"

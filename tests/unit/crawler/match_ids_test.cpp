@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 
 namespace pelorin::crawler {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 #include "fakes/fake_riot.hpp"
 #include "riot/riot_get.hpp"
 #include "support/fake_clock.hpp"

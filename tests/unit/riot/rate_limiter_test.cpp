@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 #include "riot/rate_limit_status.hpp"
 #include "support/fake_clock.hpp"
 

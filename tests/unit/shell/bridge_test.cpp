@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/logging.hpp"
 #include "commands/frame.hpp"
+#include "core/logging.hpp"
 #include "json/json.hpp"
 
 namespace pelorin::shell {

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "app/result.hpp"
+#include "core/result.hpp"
 #include "http/error.hpp"
 #include "json/error.hpp"
 

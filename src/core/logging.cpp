@@ -1,4 +1,4 @@
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -13,7 +13,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
-#include "app/unicode.hpp"
+#include "core/unicode.hpp"
 
 namespace pelorin::log {
 namespace {

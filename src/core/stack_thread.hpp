@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace pelorin::app {
+namespace pelorin::core {
 
 struct ThreadOutcome {
   enum class Status { Finished, NotCreated, Failed };
@@ -15,4 +15,4 @@ struct ThreadOutcome {
 // Runs `body` on a new thread with a stack of `stack_bytes` and waits for it to end.
 ThreadOutcome run_with_stack(std::size_t stack_bytes, const std::function<void()>& body);
 
-}  // namespace pelorin::app
+}  // namespace pelorin::core

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin {
 

@@ -1,8 +1,8 @@
-#include "app/riot_id.hpp"
+#include "riot/riot_id.hpp"
 
 #include <vector>
 
-#include "app/unicode.hpp"
+#include "core/unicode.hpp"
 
 namespace pelorin {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/settings_store.hpp"
+#include "riot/settings_store.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/unicode.hpp"
+#include "core/unicode.hpp"
 #include "json/json.hpp"
 
 namespace pelorin {

@@ -1,7 +1,7 @@
-#include "app/app_state.hpp"
+#include "commands/app_state.hpp"
 
-#include "app/logging.hpp"
-#include "app/settings_store.hpp"
+#include "core/logging.hpp"
+#include "riot/settings_store.hpp"
 
 namespace pelorin {
 

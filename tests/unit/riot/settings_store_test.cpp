@@ -1,4 +1,4 @@
-#include "app/settings_store.hpp"
+#include "riot/settings_store.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

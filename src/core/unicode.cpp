@@ -1,4 +1,4 @@
-#include "app/unicode.hpp"
+#include "core/unicode.hpp"
 
 namespace pelorin::unicode {
 

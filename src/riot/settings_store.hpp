@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/error.hpp"
+#include "riot/error.hpp"
 
 namespace pelorin {
 

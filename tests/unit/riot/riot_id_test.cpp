@@ -1,4 +1,4 @@
-#include "app/riot_id.hpp"
+#include "riot/riot_id.hpp"
 
 #include <gtest/gtest.h>
 

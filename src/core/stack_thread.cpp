@@ -1,11 +1,11 @@
-#include "app/stack_thread.hpp"
+#include "core/stack_thread.hpp"
 
 #include <pthread.h>
 
 #include <cstring>
 #include <exception>
 
-namespace pelorin::app {
+namespace pelorin::core {
 namespace {
 
 struct Job {
@@ -42,4 +42,4 @@ ThreadOutcome run_with_stack(std::size_t stack_bytes, const std::function<void()
   return job.outcome;
 }
 
-}  // namespace pelorin::app
+}  // namespace pelorin::core

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "api/client.hpp"
-#include "app/result.hpp"
 #include "commands/dispatch.hpp"
+#include "core/result.hpp"
 #include "riot/client.hpp"
 
 namespace pelorin {

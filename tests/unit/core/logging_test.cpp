@@ -1,4 +1,4 @@
-#include "app/logging.hpp"
+#include "core/logging.hpp"
 
 #include <gtest/gtest.h>
 

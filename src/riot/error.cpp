@@ -1,4 +1,4 @@
-#include "app/error.hpp"
+#include "riot/error.hpp"
 
 #include <type_traits>
 
