@@ -2,8 +2,8 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { resultsDir, waitFor } from './harness.mjs';
-import { AB_CD, openAgainstFakes } from './pages.mjs';
+import { openAgainstFakes, resultsDir, waitFor } from './harness.mjs';
+import { AB_CD } from './pages.mjs';
 
 let w;
 

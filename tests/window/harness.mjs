@@ -323,14 +323,44 @@ export async function startFakes({ history, riotArgs = [] } = {}) {
 }
 
 /** Launches pelorin with the back-end's key and a stored Riot key, and waits for its home page. */
-export async function launchWithKeys(home, display, fakes) {
+export async function launchWithKeys(home, display, fakes, extraEnv = {}) {
   fakes.writeAppKey(home);
   mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
   writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
     mode: 0o600,
   });
-  const app = await App.launch(home, display, fakes.env);
+  const app = await App.launch(home, display, { ...fakes.env, ...extraEnv });
   await app.navigate('pelorin://localhost/');
   await app.waitForPage('/');
   return app;
+}
+
+/**
+ * The display, the fakes (started with `fakeOptions`) and pelorin with both keys (and `env`), at
+ * home; `text(selector)` reads an element's text, `open(path, selector)` loads a page and waits for
+ * `selector`, `close()` ends them all.
+ */
+export async function openAgainstFakes({ env = {}, fakeOptions } = {}) {
+  const display = await startDisplay();
+  const fakes = await startFakes(fakeOptions);
+  mkdirSync(resultsDir, { recursive: true });
+  const home = makeHome();
+  const app = await launchWithKeys(home, display.display, fakes, env);
+  return {
+    app,
+    fakes,
+    text: (selector) =>
+      app.execute('const e = document.querySelector(arguments[0]); return e ? e.innerText.trim() : null;', [selector]),
+    async open(path, selector) {
+      await app.navigate(`pelorin://localhost${path}`);
+      await app.waitForPage(path.split('?')[0]);
+      await waitFor(selector, () => app.execute('return !!document.querySelector(arguments[0]);', [selector]), 30000);
+    },
+    async close() {
+      await app?.quit();
+      display.stop();
+      fakes.stop();
+      home.remove();
+    },
+  };
 }

@@ -1,37 +1,23 @@
 // The history page in the real window, against the loopback fake back-end: a player with two games,
 // one on each side of the current season's start.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { App, makeHome, resultsDir, startDisplay, startFakes, waitFor } from './harness.mjs';
+import { openAgainstFakes, resultsDir, waitFor } from './harness.mjs';
 
-let display;
-let fakes;
-let home;
+let w;
 let app;
 
 before(async () => {
-  display = await startDisplay();
-  fakes = await startFakes();
-  mkdirSync(resultsDir, { recursive: true });
-  home = makeHome();
-  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
-  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
-    mode: 0o600,
-  });
-  app = await App.launch(home, display.display, fakes.env);
+  w = await openAgainstFakes();
+  ({ app } = w);
 });
 
 after(async () => {
-  await app?.quit();
-  display?.stop();
-  fakes?.stop();
-  home?.remove();
+  await w?.close();
 });
 
-const pageText = (selector) =>
-  app.execute('const e = document.querySelector(arguments[0]); return e ? e.innerText.trim() : null;', [selector]);
+const pageText = (selector) => w.text(selector);
 const rowLinks = () =>
   app.execute('return [...document.querySelectorAll("[data-testid=history-list] a[href^=\'/m/\']")].map((a) => a.getAttribute("href"));');
 

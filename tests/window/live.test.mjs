@@ -3,15 +3,15 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { resultsDir, startFake } from './harness.mjs';
-import { AB_CD, openAgainstFakes } from './pages.mjs';
+import { openAgainstFakes, resultsDir, startFake } from './harness.mjs';
+import { AB_CD } from './pages.mjs';
 
 let client;
 let w;
 
 before(async () => {
   client = await startFake('fake_league_client_server', ['--local-puuid', AB_CD.puuid], /listening (\d+) (\S+)\n/);
-  w = await openAgainstFakes({ LOCALAPPDATA: client.match[2] });
+  w = await openAgainstFakes({ env: { LOCALAPPDATA: client.match[2] } });
 });
 
 after(async () => {

@@ -1,33 +1,23 @@
 // The match page in the real window: a crawled match opened from the player page, its detail from
 // the fake back-end (built from the crawl's upload) and its timeline summarised from the fake Riot.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchWithKeys, makeHome, resultsDir, startDisplay, startFakes, waitFor } from './harness.mjs';
+import { openAgainstFakes, resultsDir, waitFor } from './harness.mjs';
 
-let display;
-let fakes;
-let home;
+let w;
 let app;
 
 before(async () => {
-  display = await startDisplay();
-  fakes = await startFakes();
-  mkdirSync(resultsDir, { recursive: true });
-  home = makeHome();
-  app = await launchWithKeys(home, display.display, fakes);
+  w = await openAgainstFakes();
+  ({ app } = w);
 });
 
 after(async () => {
-  await app?.quit();
-  display?.stop();
-  fakes?.stop();
-  home?.remove();
+  await w?.close();
 });
 
-const pageText = (selector) =>
-  app.execute('const e = document.querySelector(arguments[0]); return e ? e.innerText.trim() : null;', [selector]);
+const pageText = (selector) => w.text(selector);
 const where = () => app.execute('return location.pathname + location.search;');
 
 test('a crawled match opens from the player page with its detail and timeline', async () => {

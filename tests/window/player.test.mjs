@@ -1,33 +1,23 @@
 // The player page in the real window: a crawl from the home page against the loopback fakes opens
 // the page, which draws what the fake back-end holds for that player.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchWithKeys, makeHome, resultsDir, startDisplay, startFakes, waitFor } from './harness.mjs';
+import { openAgainstFakes, resultsDir, waitFor } from './harness.mjs';
 
-let display;
-let fakes;
-let home;
+let w;
 let app;
 
 before(async () => {
-  display = await startDisplay();
-  fakes = await startFakes();
-  mkdirSync(resultsDir, { recursive: true });
-  home = makeHome();
-  app = await launchWithKeys(home, display.display, fakes);
+  w = await openAgainstFakes();
+  ({ app } = w);
 });
 
 after(async () => {
-  await app?.quit();
-  display?.stop();
-  fakes?.stop();
-  home?.remove();
+  await w?.close();
 });
 
-const pageText = (selector) =>
-  app.execute('const e = document.querySelector(arguments[0]); return e ? e.innerText.trim() : null;', [selector]);
+const pageText = (selector) => w.text(selector);
 
 test('the drop-downs wear the theme, not the toolkit', async () => {
   const look = await app.execute(`

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { ParticipantDetail, ParticipantFrame, TimelineEvent, TimelineFrame } from '../../api/types';
+import type { ParticipantDetail, ParticipantFrame, TimelineFrame } from '../../api/types';
 import { formatGameClock } from '../../lib/time';
+import { timelineEvent } from '../fixtures/matchDetail';
 import {
   areaPath,
   buildAnnotations,
@@ -37,28 +38,7 @@ import {
   timelineEventKey,
 } from '../../pages/match/timeline/events';
 
-function event(fields: Partial<TimelineEvent>): TimelineEvent {
-  return {
-    kind: 'CHAMPION_KILL',
-    timestampMs: 0,
-    killerPuuid: null,
-    victimPuuid: null,
-    assistPuuids: [],
-    positionX: null,
-    positionY: null,
-    bounty: null,
-    buildingType: null,
-    towerType: null,
-    laneType: null,
-    teamId: null,
-    monsterType: null,
-    monsterSubType: null,
-    killerTeamId: null,
-    killType: null,
-    multiKillLength: null,
-    ...fields,
-  };
-}
+const event = timelineEvent;
 
 const player = (puuid: string, teamId: number, gameName: string | null, championName: string) =>
   ({ puuid, teamId, gameName, championName }) as ParticipantDetail;
