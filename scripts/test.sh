@@ -28,6 +28,8 @@ missing=()
 for program in cmake ninja ctest clang++-14 node npm npx Xvfb /usr/bin/WebKitWebDriver /usr/bin/chromium import; do
   command -v "$program" >/dev/null 2>&1 || missing+=("$program")
 done
+# The window lane closes a window as a window manager would, through Debian's Python X library.
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || missing+=("/usr/bin/python3 with Xlib (python3-xlib)")
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "=== missing programs: ${missing[*]} (scripts/setup.sh must install them)" >&2
   exit 1

@@ -95,7 +95,8 @@ export function makeHome() {
       return [];
     }
   };
-  home.remove = () => rmSync(dir, { recursive: true, force: true });
+  // The web view's helper processes may still be writing their caches a moment after pelorin ends.
+  home.remove = () => rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   return home;
 }
 

@@ -1,0 +1,68 @@
+// Closing the window ends the program promptly even while the back-end never answers: the reads in
+// flight are aborted instead of waiting out their time-out. Pelorin runs here without the WebDriver
+// (which would end the process itself once its last window is gone), and its window is asked to
+// close as a window manager asks when the user clicks its close button.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { appEnvironment, binary, makeHome, startDisplay, startFakes, waitFor } from './harness.mjs';
+
+let display;
+let fakes;
+let home;
+let silent;
+const held = [];
+
+before(async () => {
+  display = await startDisplay();
+  fakes = await startFakes();
+  // A back-end that takes every connection and never says a word.
+  silent = createServer((socket) => held.push(socket));
+  await new Promise((resolve) => silent.listen(0, '127.0.0.1', resolve));
+  home = makeHome();
+  fakes.writeAppKey(home);
+  mkdirSync(join(home.data, 'com.pelorin'), { recursive: true, mode: 0o700 });
+  writeFileSync(join(home.data, 'com.pelorin', 'settings.json'), JSON.stringify({ riot_api_key: fakes.riotKey }), {
+    mode: 0o600,
+  });
+});
+
+after(() => {
+  for (const socket of held) socket.destroy();
+  silent?.close();
+  display?.stop();
+  fakes?.stop();
+  home?.remove();
+});
+
+test('closing the window ends the process within 2 s while back-end reads stall', async () => {
+  const env = appEnvironment(home, display.display, {
+    ...fakes.env,
+    SOLVANE_API_URL: `http://127.0.0.1:${silent.address().port}`,
+  });
+  const pelorin = spawn(binary, [], { env, stdio: 'ignore' });
+  const ended = new Promise((resolve) => pelorin.once('exit', (code, signal) => resolve({ code, signal, at: Date.now() })));
+  try {
+    // The home page asks the back-end for its seasons and recent targets: those reads now hang.
+    await waitFor('a stalled back-end read', () => held.length > 0, 20000);
+    await waitFor('the window to take the close', () => {
+      try {
+        execFileSync('/usr/bin/python3', [join(import.meta.dirname, 'close_window.py'), 'Pelorin'], { env });
+        return true;
+      } catch {
+        return false;
+      }
+    });
+    const closed = Date.now();
+    const bound = new Promise((resolve) => setTimeout(() => resolve(null), 10000).unref());
+    const exit = await Promise.race([ended, bound]);
+    assert.ok(exit, 'pelorin did not end within 10 s of its window closing');
+    assert.deepEqual({ code: exit.code, signal: exit.signal }, { code: 0, signal: null });
+    assert.ok(exit.at - closed < 2000, `pelorin ran ${exit.at - closed} ms after its window closed`);
+  } finally {
+    if (pelorin.exitCode === null && pelorin.signalCode === null) pelorin.kill('SIGKILL');
+  }
+});
