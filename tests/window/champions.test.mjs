@@ -1,19 +1,11 @@
 // The champions page in the real window, opened at its address against the loopback fakes.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { openAgainstFakes, resultsDir, waitFor } from './harness.mjs';
+import { test } from 'node:test';
+import { openForTests, resultsDir, waitFor } from './harness.mjs';
 import { AB_CD } from './pages.mjs';
 
-let w;
-
-before(async () => {
-  w = await openAgainstFakes();
-});
-
-after(async () => {
-  await w?.close();
-});
+const w = openForTests();
 
 test('draws the champion table the back-end holds, and filters it', async () => {
   await w.open(`${AB_CD.path}/champions`, 'tbody tr[data-champion]');

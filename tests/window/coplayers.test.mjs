@@ -1,19 +1,11 @@
 // The co-players page in the real window, opened at its address against the loopback fakes.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { openAgainstFakes, resultsDir, waitFor } from './harness.mjs';
+import { test } from 'node:test';
+import { openForTests, resultsDir, waitFor } from './harness.mjs';
 import { AB_CD } from './pages.mjs';
 
-let w;
-
-before(async () => {
-  w = await openAgainstFakes();
-});
-
-after(async () => {
-  await w?.close();
-});
+const w = openForTests();
 
 test('lists the co-players the back-end holds and opens a row on the shared matches', async () => {
   await w.open(`${AB_CD.path}/coplayers`, 'tbody tr[data-puuid]');

@@ -5,6 +5,7 @@ import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync 
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 export const root = resolve(import.meta.dirname, '../..');
@@ -364,4 +365,15 @@ export async function openAgainstFakes({ env = {}, fakeOptions } = {}) {
       home.remove();
     },
   };
+}
+
+/**
+ * `openAgainstFakes` for the tests of one file: opened before them, closed after them. The handle's
+ * fields (`app`, `fakes`, `text`, `open`) are there once the tests run.
+ */
+export function openForTests(options) {
+  const handle = {};
+  before(async () => Object.assign(handle, await openAgainstFakes(options)));
+  after(async () => handle.close?.());
+  return handle;
 }

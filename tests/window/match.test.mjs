@@ -2,38 +2,28 @@
 // the fake back-end (built from the crawl's upload) and its timeline summarised from the fake Riot.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { openAgainstFakes, resultsDir, waitFor } from './harness.mjs';
+import { test } from 'node:test';
+import { openForTests, resultsDir, waitFor } from './harness.mjs';
 
-let w;
-let app;
-
-before(async () => {
-  w = await openAgainstFakes();
-  ({ app } = w);
-});
-
-after(async () => {
-  await w?.close();
-});
+const w = openForTests();
 
 const pageText = (selector) => w.text(selector);
-const where = () => app.execute('return location.pathname + location.search;');
+const where = () => w.app.execute('return location.pathname + location.search;');
 
 test('a crawled match opens from the player page with its detail and timeline', async () => {
-  await waitFor('the season list', () => app.execute("return document.querySelector('main select').value === '2026';"));
-  await app.type(await app.find('main input[placeholder="Nom"]'), 'Ab Cd');
-  await app.type(await app.find('main input[placeholder="TAG"]'), 'euw');
-  await app.click(await app.find('main form button[type="submit"]'));
+  await waitFor('the season list', () => w.app.execute("return document.querySelector('main select').value === '2026';"));
+  await w.app.type(await w.app.find('main input[placeholder="Nom"]'), 'Ab Cd');
+  await w.app.type(await w.app.find('main input[placeholder="TAG"]'), 'euw');
+  await w.app.click(await w.app.find('main form button[type="submit"]'));
   await waitFor('the player page', async () => (await where()) === '/p/Ab%20Cd/EUW?season=2026', 60000);
 
   // The second game of the history was uploaded by the crawl: the back-end answers it from the upload.
   const link = 'a[href^="/m/EUW1_7000000001?root="]';
-  await waitFor('the history row', () => app.execute('return !!document.querySelector(arguments[0]);', [link]));
-  const href = await app.execute('return document.querySelector(arguments[0]).getAttribute("href");', [link]);
-  await app.click(await app.find(link));
+  await waitFor('the history row', () => w.app.execute('return !!document.querySelector(arguments[0]);', [link]));
+  const href = await w.app.execute('return document.querySelector(arguments[0]).getAttribute("href");', [link]);
+  await w.app.click(await w.app.find(link));
   await waitFor('the match page', async () => (await where()) === href);
-  await waitFor('the scoreboards', () => app.execute('return document.querySelectorAll("[data-scoreboard] [data-puuid]").length === 10;'), 30000);
+  await waitFor('the scoreboards', () => w.app.execute('return document.querySelectorAll("[data-scoreboard] [data-puuid]").length === 10;'), 30000);
 
   assert.match(await pageText('[data-testid="match-header"]'), /^← BACK\s+TO ROOT PROFILE\n·\nFLEX\n·\n\d\d\/\d\d\/\d{4} · \d\d:\d\d\n·\nPATCH 12\.3$/);
   // Ab Cd played the sample's Vayne, on the blue side that lost; the fake knows the player's rank.
@@ -45,45 +35,45 @@ test('a crawled match opens from the player page with its detail and timeline', 
   await waitFor('the soul badge', async () =>
     /CLOUD SOUL/.test(await pageText('[data-objectives="200"] [data-objective="DRAKES"]')), 30000);
   assert.match(await pageText('[data-card="MVP"]'), /^MVP\nMVP\n+Fizz$/);
-  await app.screenshot(join(resultsDir, 'window-match-overview.png'));
-  await app.execute('document.querySelector(\'[data-scoreboard="100"]\').scrollIntoView({ block: "start" });');
-  await app.screenshot(join(resultsDir, 'window-match-scoreboard.png'));
+  await w.app.screenshot(join(resultsDir, 'window-match-overview.png'));
+  await w.app.execute('document.querySelector(\'[data-scoreboard="100"]\').scrollIntoView({ block: "start" });');
+  await w.app.screenshot(join(resultsDir, 'window-match-scoreboard.png'));
 
   // The timeline tab from the page's cache: the sample's 45 champion kills, listed and on the map.
-  await app.execute('window.scrollTo(0, 0);');
-  await app.click(await app.find('[data-tab="timeline"]'));
+  await w.app.execute('window.scrollTo(0, 0);');
+  await w.app.click(await w.app.find('[data-tab="timeline"]'));
   await waitFor('the timeline list', () =>
-    app.execute('return document.querySelectorAll(\'[data-testid="timeline-tab"] div[data-event-key]\').length === 45;'));
-  assert.equal(await app.execute('return document.querySelectorAll(\'[data-testid="minimap"] g[data-event-key]\').length;'), 45);
+    w.app.execute('return document.querySelectorAll(\'[data-testid="timeline-tab"] div[data-event-key]\').length === 45;'));
+  assert.equal(await w.app.execute('return document.querySelectorAll(\'[data-testid="minimap"] g[data-event-key]\').length;'), 45);
   // Killer and victim are players of the detail: both champion icons stand in the first row.
-  assert.equal(await app.execute('return document.querySelector(\'[data-testid="timeline-tab"] div[data-event-key]\').querySelectorAll(".ic").length;'), 2);
-  await app.screenshot(join(resultsDir, 'window-match-timeline.png'));
-  await app.execute(
+  assert.equal(await w.app.execute('return document.querySelector(\'[data-testid="timeline-tab"] div[data-event-key]\').querySelectorAll(".ic").length;'), 2);
+  await w.app.screenshot(join(resultsDir, 'window-match-timeline.png'));
+  await w.app.execute(
     '[...document.querySelectorAll(\'[data-testid="timeline-tab"] button\')].find((b) => b.textContent === "Graphiques").click();');
   await waitFor('the side chart', () =>
-    app.execute('return document.querySelectorAll(\'svg[aria-label="Gold cumulé"] path[stroke-width="2.4"]\').length === 2;'));
+    w.app.execute('return document.querySelectorAll(\'svg[aria-label="Gold cumulé"] path[stroke-width="2.4"]\').length === 2;'));
   assert.match(await pageText('[data-testid="final-gap"]'), /^\+?[\d.]+k pour (Blue|Red) Side$/);
-  await app.screenshot(join(resultsDir, 'window-match-charts.png'));
+  await w.app.screenshot(join(resultsDir, 'window-match-charts.png'));
 
   // Tabs replace the entry; BACK returns to the player page.
-  await app.execute('window.scrollTo(0, 0);');
-  await app.click(await app.find('[data-tab="graphiques"]'));
+  await w.app.execute('window.scrollTo(0, 0);');
+  await w.app.click(await w.app.find('[data-tab="graphiques"]'));
   await waitFor('the graphiques tab', async () => (await where()) === `${href}&tab=graphiques`);
-  await waitFor('the damage bars', () => app.execute('return document.querySelectorAll("[data-stat-row]").length === 10;'));
+  await waitFor('the damage bars', () => w.app.execute('return document.querySelectorAll("[data-stat-row]").length === 10;'));
   assert.match(await pageText('[data-testid="stat-chart"] h2'), /^DÉGÂTS TOTAUX$/);
-  await app.screenshot(join(resultsDir, 'window-match-stats.png'));
-  await app.click(await app.find('[data-tab="build"]'));
+  await w.app.screenshot(join(resultsDir, 'window-match-stats.png'));
+  await w.app.click(await w.app.find('[data-tab="build"]'));
   await waitFor('the build tab', async () => (await where()) === `${href}&tab=build`);
   // The root player is the one shown, with the build order and skills from the summarised timeline.
-  await waitFor('the build order', () => app.execute('return !!document.querySelector("[data-build-group]");'), 30000);
+  await waitFor('the build order', () => w.app.execute('return !!document.querySelector("[data-build-group]");'), 30000);
   assert.match(await pageText('[data-testid="card-header"]'), /Vayne · Lvl \d+ · Top/);
-  assert.equal(await app.execute('return document.querySelectorAll("[data-slot-row]").length;'), 4);
-  await app.screenshot(join(resultsDir, 'window-match-build.png'));
-  await app.execute('document.querySelector(\'[data-card-section="SKILL ORDER"]\').scrollIntoView({ block: "start" });');
-  await app.screenshot(join(resultsDir, 'window-match-build-skills.png'));
-  await app.execute('window.scrollTo(0, 0);');
-  await app.click(await app.find('[data-tab="overview"]'));
+  assert.equal(await w.app.execute('return document.querySelectorAll("[data-slot-row]").length;'), 4);
+  await w.app.screenshot(join(resultsDir, 'window-match-build.png'));
+  await w.app.execute('document.querySelector(\'[data-card-section="SKILL ORDER"]\').scrollIntoView({ block: "start" });');
+  await w.app.screenshot(join(resultsDir, 'window-match-build-skills.png'));
+  await w.app.execute('window.scrollTo(0, 0);');
+  await w.app.click(await w.app.find('[data-tab="overview"]'));
   await waitFor('the overview tab', async () => (await where()) === href);
-  await app.click(await app.find('[data-testid="match-header"] button'));
+  await w.app.click(await w.app.find('[data-testid="match-header"] button'));
   await waitFor('the player page again', async () => (await where()) === '/p/Ab%20Cd/EUW?season=2026');
 });

@@ -2,25 +2,15 @@
 // the page, which draws what the fake back-end holds for that player.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { openAgainstFakes, resultsDir, waitFor } from './harness.mjs';
+import { test } from 'node:test';
+import { openForTests, resultsDir, waitFor } from './harness.mjs';
 
-let w;
-let app;
-
-before(async () => {
-  w = await openAgainstFakes();
-  ({ app } = w);
-});
-
-after(async () => {
-  await w?.close();
-});
+const w = openForTests();
 
 const pageText = (selector) => w.text(selector);
 
 test('the drop-downs wear the theme, not the toolkit', async () => {
-  const look = await app.execute(`
+  const look = await w.app.execute(`
     const style = getComputedStyle(document.querySelector('main select'));
     return { appearance: style.appearance || style.webkitAppearance, image: style.backgroundImage,
              radius: style.borderTopLeftRadius, background: style.backgroundColor };`);
@@ -28,22 +18,22 @@ test('the drop-downs wear the theme, not the toolkit', async () => {
   assert.match(look.image, /^url\("data:image\/svg\+xml/);
   assert.equal(look.radius, '0px');
   assert.equal(look.background, 'rgb(24, 27, 36)');
-  await app.screenshot(join(resultsDir, 'window-home-season.png'));
+  await w.app.screenshot(join(resultsDir, 'window-home-season.png'));
 });
 
 test('a crawl from the home page opens the player page with what the back-end holds', async () => {
   // The current season is chosen by default once the list has arrived.
-  await waitFor('the season list', () => app.execute("return document.querySelector('main select').value === '2026';"));
-  await app.type(await app.find('main input[placeholder="Nom"]'), 'Ab Cd');
-  await app.type(await app.find('main input[placeholder="TAG"]'), 'euw');
-  await app.click(await app.find('main form button[type="submit"]'));
+  await waitFor('the season list', () => w.app.execute("return document.querySelector('main select').value === '2026';"));
+  await w.app.type(await w.app.find('main input[placeholder="Nom"]'), 'Ab Cd');
+  await w.app.type(await w.app.find('main input[placeholder="TAG"]'), 'euw');
+  await w.app.click(await w.app.find('main form button[type="submit"]'));
 
   await waitFor(
     'the player page',
-    async () => (await app.execute('return location.pathname + location.search;')) === '/p/Ab%20Cd/EUW?season=2026',
+    async () => (await w.app.execute('return location.pathname + location.search;')) === '/p/Ab%20Cd/EUW?season=2026',
     60000,
   );
-  await waitFor('the history rows', () => app.execute('return document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\').length === 2;'));
+  await waitFor('the history rows', () => w.app.execute('return document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\').length === 2;'));
 
   assert.equal(await pageText('h1'), 'AB CD#EUW');
   assert.equal(await pageText('nav a[aria-current="page"]'), 'OVERVIEW');
@@ -54,20 +44,20 @@ test('a crawl from the home page opens the player page with what the back-end ho
   assert.equal(await pageText('[data-tile="KDA AVG"]'), 'KDA AVG\n8.00');
   assert.equal(await pageText('[data-role="MIDDLE"] .eyebrow-cyan'), 'MID');
   assert.match(await pageText('[data-champion="Ahri"]'), /AHRI/);
-  const rows = await app.execute(
+  const rows = await w.app.execute(
     'return [...document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\')].map((a) => [a.getAttribute("href"), a.innerText]);',
   );
   assert.match(rows[0][0], /^\/m\/EUW1_7000000000\?root=Fk1000000000-pelorin_fake/);
   assert.match(rows[0][1], /VICTORY[\s\S]*Solo\/Duo[\s\S]*30:00[\s\S]*7\s*\/\s*2\s*\/\s*9/);
   // The fake Riot has this player in a game: the banner lists both teams.
-  await waitFor('the live banner', () => app.execute('return !!document.querySelector(\'[data-testid="live-banner"]\');'));
+  await waitFor('the live banner', () => w.app.execute('return !!document.querySelector(\'[data-testid="live-banner"]\');'));
   const banner = await pageText('[data-testid="live-banner"]');
   assert.match(banner, /^EN PARTIE\nSolo\/Duo · #\d+\n(\d+):\d\d\nÉQUIPE BLEUE\n[\s\S]+\nÉQUIPE ROUGE\n/);
   // Started ten minutes before the fakes, a few moments ago.
   const minutes = Number(banner.match(/\n(\d+):\d\d\n/)[1]);
   assert.ok(minutes >= 10 && minutes < 20, banner);
-  await app.screenshot(join(resultsDir, 'window-player.png'));
+  await w.app.screenshot(join(resultsDir, 'window-player.png'));
   // The toolbar's SAISON drop-down and the sections, to set beside the Chromium screenshot.
-  await app.execute('document.querySelector(\'[data-section="01"]\').scrollIntoView({ block: "center" });');
-  await app.screenshot(join(resultsDir, 'window-player-sections.png'));
+  await w.app.execute('document.querySelector(\'[data-section="01"]\').scrollIntoView({ block: "center" });');
+  await w.app.screenshot(join(resultsDir, 'window-player-sections.png'));
 });
