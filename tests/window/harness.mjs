@@ -1,6 +1,6 @@
 // Drives the real pelorin window: an Xvfb display of our own, one WebKitWebDriver per launch (so each
 // launch has its own environment and temporary XDG folders), and a small W3C WebDriver client.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -59,6 +59,16 @@ export async function startDisplay() {
   // Also when a run ends without its clean-up hooks (a filtered or interrupted run).
   process.once('exit', stop);
   return { display: `:${number}`, stop };
+}
+
+/** Asks the top-level window titled `title` to close, as its close button does; false while none shows. */
+export function closeWindow(title, env) {
+  try {
+    execFileSync('/usr/bin/python3', [join(import.meta.dirname, 'close_window.py'), title], { env });
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 /**

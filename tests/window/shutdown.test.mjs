@@ -3,12 +3,12 @@
 // (which would end the process itself once its last window is gone), and its window is asked to
 // close as a window manager asks when the user clicks its close button.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { appEnvironment, binary, makeHome, startDisplay, startFakes, waitFor } from './harness.mjs';
+import { appEnvironment, binary, closeWindow, makeHome, startDisplay, startFakes, waitFor } from './harness.mjs';
 
 let display;
 let fakes;
@@ -48,14 +48,7 @@ test('closing the window ends the process within 2 s while back-end reads stall'
   try {
     // The home page asks the back-end for its seasons and recent targets: those reads now hang.
     await waitFor('a stalled back-end read', () => held.length > 0, 20000);
-    await waitFor('the window to take the close', () => {
-      try {
-        execFileSync('/usr/bin/python3', [join(import.meta.dirname, 'close_window.py'), 'Pelorin'], { env });
-        return true;
-      } catch {
-        return false;
-      }
-    });
+    await waitFor('the window to take the close', () => closeWindow('Pelorin', env));
     const closed = Date.now();
     const bound = new Promise((resolve) => setTimeout(() => resolve(null), 10000).unref());
     const exit = await Promise.race([ended, bound]);
