@@ -15,7 +15,7 @@ namespace pelorin::commands {
 class AppCommands final : public Dispatcher {
  public:
   AppCommands(api::ApiClient api, riot::RiotClient riot, Result<std::filesystem::path, std::string> data_dir,
-              EventSink& events);
+              runtime::EventSink& events);
 
   bool dispatch(std::string_view name, std::string_view args_json, Reply reply) override {
     return dispatcher_.dispatch(name, args_json, std::move(reply));

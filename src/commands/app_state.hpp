@@ -5,7 +5,7 @@
 #include <string>
 
 #include "api/client.hpp"
-#include "commands/dispatch.hpp"
+#include "runtime/event_sink.hpp"
 #include "core/result.hpp"
 #include "riot/client.hpp"
 
@@ -15,7 +15,7 @@ namespace pelorin {
 // where the crawl's progress events go. Built once at start-up and kept for the life of the process.
 struct AppState {
   AppState(api::ApiClient api, riot::RiotClient riot, Result<std::filesystem::path, std::string> data_folder,
-           commands::EventSink& event_sink)
+           runtime::EventSink& event_sink)
       : api_client(std::move(api)),
         riot_client(std::move(riot)),
         data_dir(std::move(data_folder)),
@@ -28,7 +28,7 @@ struct AppState {
   const riot::RiotClient riot_client;
   // The settings folder, or why it could not be found (then saving the key fails with that text).
   const Result<std::filesystem::path, std::string> data_dir;
-  commands::EventSink& events;
+  runtime::EventSink& events;
   // Held across the save and the slot update of set_api_key, so the file and the slot always end
   // with the same key.
   std::mutex api_key_mutex;

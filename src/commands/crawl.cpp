@@ -12,7 +12,7 @@
 namespace pelorin::commands {
 namespace {
 
-AppResult<std::string> crawl_answer(EventSink& events, const api::ApiClient& api, const riot::RiotClient& riot,
+AppResult<std::string> crawl_answer(runtime::EventSink& events, const api::ApiClient& api, const riot::RiotClient& riot,
                                     std::string_view game_name, std::string_view tag_line,
                                     const std::optional<std::string>& season, std::stop_token stop) {
   auto summary = crawler::crawl(&events, api, riot, game_name, tag_line, season, stop);
@@ -22,7 +22,7 @@ AppResult<std::string> crawl_answer(EventSink& events, const api::ApiClient& api
 
 }  // namespace
 
-AppResult<std::string> crawl_player(const Arguments& args, EventSink& events, const api::ApiClient& api,
+AppResult<std::string> crawl_player(const Arguments& args, runtime::EventSink& events, const api::ApiClient& api,
                                     const riot::RiotClient& riot, std::stop_token stop) {
   const auto riot_id_text = args.text("riotId");
   const auto season = args.optional_text("seasonCode");
@@ -31,7 +31,7 @@ AppResult<std::string> crawl_player(const Arguments& args, EventSink& events, co
   return crawl_answer(events, api, riot, riot_id->game_name, riot_id->tag_line, season, stop);
 }
 
-AppResult<std::string> crawl_player_by_puuid(const Arguments& args, EventSink& events, const api::ApiClient& api,
+AppResult<std::string> crawl_player_by_puuid(const Arguments& args, runtime::EventSink& events, const api::ApiClient& api,
                                              const riot::RiotClient& riot, std::stop_token stop) {
   const auto puuid = args.text("puuid");
   const auto season = args.optional_text("seasonCode");

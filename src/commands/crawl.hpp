@@ -4,7 +4,7 @@
 #include <string>
 
 #include "api/client.hpp"
-#include "commands/dispatch.hpp"
+#include "runtime/event_sink.hpp"
 #include "commands/frame.hpp"
 #include "riot/client.hpp"
 #include "riot/error.hpp"
@@ -15,12 +15,12 @@ namespace pelorin::commands {
 // it; the crawl's progress goes to `events` as "crawl:progress".
 
 // "crawl_player": riotId (text), seasonCode (optional text).
-AppResult<std::string> crawl_player(const Arguments& args, EventSink& events, const api::ApiClient& api, const riot::RiotClient& riot,
+AppResult<std::string> crawl_player(const Arguments& args, runtime::EventSink& events, const api::ApiClient& api, const riot::RiotClient& riot,
                     std::stop_token stop);
 
 // "crawl_player_by_puuid": puuid (text), seasonCode (optional text). Looks the account up first,
 // then crawls it by the Riot ID that Riot gives.
-AppResult<std::string> crawl_player_by_puuid(const Arguments& args, EventSink& events, const api::ApiClient& api,
+AppResult<std::string> crawl_player_by_puuid(const Arguments& args, runtime::EventSink& events, const api::ApiClient& api,
                                              const riot::RiotClient& riot, std::stop_token stop);
 
 }  // namespace pelorin::commands

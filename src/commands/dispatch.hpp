@@ -24,11 +24,4 @@ class Dispatcher {
   virtual bool dispatch(std::string_view name, std::string_view args_json, Reply reply) = 0;
 };
 
-// Events for the page (such as "crawl:progress"), delivered in the order they are emitted.
-class EventSink {
- public:
-  virtual ~EventSink() = default;
-  virtual void emit(std::string_view event, std::string payload_json) = 0;
-};
-
 }  // namespace pelorin::commands

@@ -61,7 +61,7 @@ MatchOutcome process_match(const riot::RiotClient& riot, const api::ApiClient& a
   return MatchOutcome::Uploaded;
 }
 
-AppResult<CrawlSummary> crawl(commands::EventSink* sink, const api::ApiClient& api, const riot::RiotClient& riot,
+AppResult<CrawlSummary> crawl(runtime::EventSink* sink, const api::ApiClient& api, const riot::RiotClient& riot,
                               std::string_view game_name, std::string_view tag_line,
                               const std::optional<std::string>& season_code, std::stop_token stop) {
   const auto t0 = riot.clock().now();

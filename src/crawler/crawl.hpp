@@ -8,7 +8,7 @@
 
 #include "api/client.hpp"
 #include "api/records/profile.hpp"
-#include "commands/dispatch.hpp"
+#include "runtime/event_sink.hpp"
 #include "crawler/match_stage.hpp"
 #include "crawler/progress.hpp"
 #include "riot/client.hpp"
@@ -27,7 +27,7 @@ MatchOutcome process_match(const riot::RiotClient& riot, const api::ApiClient& a
 // Crawls one player's ranked matches of a season and uploads the new ones. Only a failure up to
 // the player upload ends it with an error; after that it always reaches its summary. Progress
 // events go to `sink` when there is one. A stop request ends it with "cancelled".
-AppResult<CrawlSummary> crawl(commands::EventSink* sink, const api::ApiClient& api, const riot::RiotClient& riot,
+AppResult<CrawlSummary> crawl(runtime::EventSink* sink, const api::ApiClient& api, const riot::RiotClient& riot,
                               std::string_view game_name, std::string_view tag_line,
                               const std::optional<std::string>& season_code, std::stop_token stop = {});
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.hpp"
+#include "runtime/event_sink.hpp"
 
 namespace pelorin::crawler {
 
@@ -31,7 +31,7 @@ struct StageCounts {
 
 // Where the stage's "matches" events go, and what they carry besides the counts.
 struct StageProgress {
-  commands::EventSink* sink = nullptr;
+  runtime::EventSink* sink = nullptr;
   std::string puuid;
 };
 

@@ -32,7 +32,7 @@ std::string write_crawl_progress(const CrawlProgress& progress) {
   return out;
 }
 
-void emit_crawl_progress(commands::EventSink* sink, const CrawlProgress& progress) {
+void emit_crawl_progress(runtime::EventSink* sink, const CrawlProgress& progress) {
   if (sink == nullptr) return;
   // A page that cannot take the event must not end the crawl.
   try {

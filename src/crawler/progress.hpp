@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "commands/dispatch.hpp"
+#include "runtime/event_sink.hpp"
 #include "json/record.hpp"
 #include "riot/endpoints.hpp"
 
@@ -34,7 +34,7 @@ struct CrawlProgress {
 std::string write_crawl_progress(const CrawlProgress& progress);
 
 // Sends the event through `sink` when there is one; never waits on the page and never fails.
-void emit_crawl_progress(commands::EventSink* sink, const CrawlProgress& progress);
+void emit_crawl_progress(runtime::EventSink* sink, const CrawlProgress& progress);
 
 // What a finished crawl hands back to the page.
 struct CrawlSummary {

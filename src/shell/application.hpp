@@ -8,13 +8,14 @@
 
 #include "commands/dispatch.hpp"
 #include "core/result.hpp"
+#include "runtime/event_sink.hpp"
 #include "shell/app_context.hpp"
 
 namespace pelorin::shell {
 
 // What the setup step gets from the shell while the application is built.
 struct SetupContext {
-  commands::EventSink& events;          // where commands emit events for the page
+  runtime::EventSink& events;          // where commands emit events for the page
   // $XDG_DATA_HOME/<identifier>, created 0700; or why it cannot be used (the program still runs).
   Result<std::filesystem::path, std::string> data_directory;
 };

@@ -28,7 +28,7 @@ namespace pelorin::commands::testing {
 
 inline constexpr const char* kAppKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-class RecordingSink final : public EventSink {
+class RecordingSink final : public runtime::EventSink {
  public:
   void emit(std::string_view event, std::string payload_json) override {
     std::lock_guard lock(mutex_);

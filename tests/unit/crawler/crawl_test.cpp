@@ -70,7 +70,7 @@ struct Backend {
   }
 };
 
-struct RecordingSink final : commands::EventSink {
+struct RecordingSink final : runtime::EventSink {
   std::mutex mutex;
   std::vector<std::string> payloads;
   void emit(std::string_view event, std::string payload) override {

@@ -13,7 +13,7 @@
 namespace pelorin::crawler {
 namespace {
 
-struct RecordingSink final : commands::EventSink {
+struct RecordingSink final : runtime::EventSink {
   std::mutex mutex;
   std::vector<nlohmann::json> payloads;
   void emit(std::string_view event, std::string payload) override {

@@ -39,7 +39,7 @@ TEST(CrawlSummaryWriter, WritesKeysInOrderAsSignedIntegers) {
 }
 
 TEST(EmitCrawlProgress, SendsTheNamedEventAndSwallowsAFailingSink) {
-  struct Recording final : commands::EventSink {
+  struct Recording final : runtime::EventSink {
     std::string event, payload;
     void emit(std::string_view e, std::string p) override { event = e, payload = std::move(p); }
   } recording;
@@ -47,7 +47,7 @@ TEST(EmitCrawlProgress, SendsTheNamedEventAndSwallowsAFailingSink) {
   EXPECT_EQ(recording.event, "crawl:progress");
   EXPECT_EQ(recording.payload, R"({"puuid":"x","phase":"done","done":1,"total":1,"message":null})");
 
-  struct Throwing final : commands::EventSink {
+  struct Throwing final : runtime::EventSink {
     int calls = 0;
     void emit(std::string_view, std::string) override {
       ++calls;
