@@ -310,6 +310,7 @@ export async function startFakes({ history, riotArgs = [] } = {}) {
   const backend = await startFake('fake_backend_server', ['0', appKey, ...backendArgs], /listening (\d+)/);
   return {
     riotKey,
+    appKey,
     backendUrl: `http://127.0.0.1:${backend.match[1]}`,
     env: { PELORIN_RIOT_API_BASE: riot.match[1], SOLVANE_API_URL: `http://127.0.0.1:${backend.match[1]}` },
     writeAppKey(home) {
