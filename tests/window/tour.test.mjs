@@ -125,6 +125,8 @@ describe('a tour of the program', () => {
     await capture({ install: true });
     // No key is stored yet, so nothing says one would be replaced.
     assert.doesNotMatch(await text('main'), /déjà enregistrée/);
+    // The home page was not drawn on the way here: it would have asked the back-end for its lists.
+    assert.doesNotMatch(app.logText(), /invoke command=get_recent_targets/);
     assert.ok(await present('form input[type="password"]'));
     await pageIsSound('setup');
   });
