@@ -96,8 +96,18 @@ export function makeHome() {
       return [];
     }
   };
-  // The web view's helper processes may still be writing their caches a moment after pelorin ends.
-  home.remove = () => rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  // The web view's helper processes may still be writing their caches a moment after pelorin ends:
+  // a file they add after a folder was listed fails that removal, so the whole removal is tried again.
+  home.remove = () => {
+    for (let attempt = 1; ; attempt += 1) {
+      try {
+        return rmSync(dir, { recursive: true, force: true, maxRetries: 2, retryDelay: 100 });
+      } catch (err) {
+        if (attempt === 20) throw err;
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 250);
+      }
+    }
+  };
   return home;
 }
 
