@@ -160,7 +160,6 @@ describe('a tour of the program', () => {
     if (await present('[data-testid="crawl-progress"]')) await app.screenshot(crawlShot);
     await waitForAbCdPage(app);
     const seen = await app.execute('return window.__crawlSeen;');
-    // The match phase counts up to its total with a bar, and the crawl reports its end.
     // Phases follow each other faster than frames: which ones were drawn varies, not that the box
     // came up while the crawl ran, that its bar matched its count, and that it ended on the total.
     const shown = JSON.stringify(seen);
@@ -172,8 +171,8 @@ describe('a tour of the program', () => {
     assert.notEqual(seen.at(-1), 'TERMINÉ 0 / 0 @100%', shown);
     // The header's meter counts the crawl's requests against Riot's two-minute window.
     const meter = await waitFor('the quota meter', async () => {
-      const shown = await text('header [title^="Quota"] .num');
-      return /^\d+\/100$/.test(shown ?? '') && Number(shown.split('/')[0]) > 0 && shown;
+      const used = await text('header [title^="Quota"] .num');
+      return /^\d+\/100$/.test(used ?? '') && Number(used.split('/')[0]) > 0 && used;
     });
     assert.match(meter, /^\d+\/100$/);
   });
