@@ -106,8 +106,18 @@ export function makeHome() {
       return [];
     }
   };
-  // The web view's helper processes may still be writing their caches a moment after pelorin ends.
-  home.remove = () => rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  // The web view's helper processes may still be writing their caches a moment after pelorin ends:
+  // a file they add after a folder was listed fails that removal, so the whole removal is tried again.
+  home.remove = () => {
+    for (let attempt = 1; ; attempt += 1) {
+      try {
+        return rmSync(dir, { recursive: true, force: true, maxRetries: 2, retryDelay: 100 });
+      } catch (err) {
+        if (attempt === 20) throw err;
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 250);
+      }
+    }
+  };
   return home;
 }
 
@@ -320,6 +330,7 @@ export async function startFakes({ history, riotArgs = [] } = {}) {
   const backend = await startFake('fake_backend_server', ['0', appKey, ...backendArgs], /listening (\d+)/);
   return {
     riotKey,
+    appKey,
     backendUrl: `http://127.0.0.1:${backend.match[1]}`,
     env: { PELORIN_RIOT_API_BASE: riot.match[1], SOLVANE_API_URL: `http://127.0.0.1:${backend.match[1]}` },
     writeAppKey(home) {

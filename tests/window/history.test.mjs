@@ -4,12 +4,12 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { openForTests, resultsDir, waitFor } from './harness.mjs';
+import { historyRowLinks } from './pages.mjs';
 
 const w = openForTests();
 
 const pageText = (selector) => w.text(selector);
-const rowLinks = () =>
-  w.app.execute('return [...document.querySelectorAll("[data-testid=history-list] a[href^=\'/m/\']")].map((a) => a.getAttribute("href"));');
+const rowLinks = () => historyRowLinks(w.app);
 
 test('the history page lists the season of the address under its activity calendar', async () => {
   await w.app.navigate('pelorin://localhost/p/Ab%20Cd/EUW/lp-gains?season=2026');

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { openAgainstFakes, resultsDir, startFake } from './harness.mjs';
-import { AB_CD } from './pages.mjs';
+import { AB_CD, liveTeamRows } from './pages.mjs';
 
 let client;
 let w;
@@ -19,11 +19,7 @@ after(async () => {
   client?.stop();
 });
 
-const rows = (team) =>
-  w.app.execute(
-    'return [...document.querySelectorAll(`[data-team="${arguments[0]}"] [data-participant]`)].map((r) => r.innerText.trim().replace(/\\s+/g, " "));',
-    [team],
-  );
+const rows = (team) => liveTeamRows(w.app, team);
 
 test('shows the local player\'s champion-select lobby, refreshed every 15 s', async () => {
   await w.open(`${AB_CD.path}/live`, '[data-testid="lobby"]');

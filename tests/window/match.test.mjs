@@ -4,18 +4,15 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { openForTests, resultsDir, waitFor } from './harness.mjs';
+import { crawlAbCdFromHome, where as whereIs } from './pages.mjs';
 
 const w = openForTests();
 
 const pageText = (selector) => w.text(selector);
-const where = () => w.app.execute('return location.pathname + location.search;');
+const where = () => whereIs(w.app);
 
 test('a crawled match opens from the player page with its detail and timeline', async () => {
-  await waitFor('the season list', () => w.app.execute("return document.querySelector('main select').value === '2026';"));
-  await w.app.type(await w.app.find('main input[placeholder="Nom"]'), 'Ab Cd');
-  await w.app.type(await w.app.find('main input[placeholder="TAG"]'), 'euw');
-  await w.app.click(await w.app.find('main form button[type="submit"]'));
-  await waitFor('the player page', async () => (await where()) === '/p/Ab%20Cd/EUW?season=2026', 60000);
+  await crawlAbCdFromHome(w.app);
 
   // The second game of the history was uploaded by the crawl: the back-end answers it from the upload.
   const link = 'a[href^="/m/EUW1_7000000001?root="]';

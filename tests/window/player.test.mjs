@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { openForTests, resultsDir, waitFor } from './harness.mjs';
+import { crawlAbCdFromHome } from './pages.mjs';
 
 const w = openForTests();
 
@@ -22,17 +23,7 @@ test('the drop-downs wear the theme, not the toolkit', async () => {
 });
 
 test('a crawl from the home page opens the player page with what the back-end holds', async () => {
-  // The current season is chosen by default once the list has arrived.
-  await waitFor('the season list', () => w.app.execute("return document.querySelector('main select').value === '2026';"));
-  await w.app.type(await w.app.find('main input[placeholder="Nom"]'), 'Ab Cd');
-  await w.app.type(await w.app.find('main input[placeholder="TAG"]'), 'euw');
-  await w.app.click(await w.app.find('main form button[type="submit"]'));
-
-  await waitFor(
-    'the player page',
-    async () => (await w.app.execute('return location.pathname + location.search;')) === '/p/Ab%20Cd/EUW?season=2026',
-    60000,
-  );
+  await crawlAbCdFromHome(w.app);
   await waitFor('the history rows', () => w.app.execute('return document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\').length === 2;'));
 
   assert.equal(await pageText('h1'), 'AB CD#EUW');

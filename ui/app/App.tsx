@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect, useState, type ComponentType, type LazyExoticComponent } from 'react';
+import { lazy, startTransition, Suspense, useEffect, useState, type ComponentType, type LazyExoticComponent } from 'react';
 import { Route, Routes, useLocation, useNavigate } from 'react-router';
 import { nativeApi } from '../api/nativeApi';
 import { HomePage } from '../pages/home/HomePage';
@@ -32,19 +32,24 @@ export function App() {
   useEffect(() => {
     let cancelled = false;
     const startPath = pathname;
-    nativeApi
-      .hasApiKey()
-      .then(
-        (hasKey) => {
-          if (!cancelled && !hasKey && startPath !== '/setup') {
+    nativeApi.hasApiKey().then(
+      (hasKey) => {
+        if (cancelled) return;
+        if (!hasKey && startPath !== '/setup') {
+          // One transition for both: the frame is first drawn at /setup, once its code has come,
+          // never at the page being left (which would ask the back-end for its lists).
+          startTransition(() => {
             navigate('/setup', { replace: true });
-          }
-        },
-        () => {},
-      )
-      .finally(() => {
+            setReady(true);
+          });
+        } else {
+          setReady(true);
+        }
+      },
+      () => {
         if (!cancelled) setReady(true);
-      });
+      },
+    );
     return () => {
       cancelled = true;
     };

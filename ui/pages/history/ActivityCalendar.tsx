@@ -25,6 +25,7 @@ import { isWinningRate, winRate } from '../../lib/stats';
 const CAPTURE_BACKGROUND = '#08090c';
 const CAPTURE_SCALE = 2;
 const COPIED_MS = 1800;
+const ENTRANCE = 'fade-in';
 const FAILED_MS = 2400;
 
 type CopyState = 'idle' | 'copying' | 'copied' | 'error';
@@ -100,6 +101,24 @@ function CalendarStat({ label, children }: { label: string; children: ReactNode 
   );
 }
 
+/** The tile drawn as a PNG image. */
+async function drawPng(element: HTMLElement): Promise<Blob> {
+  // Fetched on the first copy only: most visits never copy.
+  const { default: html2canvas } = await import('html2canvas-pro');
+  const canvas = await html2canvas(element, {
+    backgroundColor: CAPTURE_BACKGROUND,
+    scale: CAPTURE_SCALE,
+    // Its progress notes would fill the page's console at every copy.
+    logging: false,
+    // The image is drawn from a fresh copy of the page, where the tile's entrance animation would
+    // start over: drawn at its first frames, the image came out faded or blank.
+    onclone: (_document, clone) => clone.classList.remove(ENTRANCE),
+  });
+  const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
+  if (blob === null) throw new Error('blob null');
+  return blob;
+}
+
 /**
  * A player's days between two instants, coloured by win rate; days and months can be chosen.
  * Memoised: a change of the page's list filters leaves the calendar as it is.
@@ -157,13 +176,14 @@ export const ActivityCalendar = memo(function ActivityCalendar({
     copying.current = true;
     clearTimeout(resetTimer.current);
     setCopy('copying');
+    // The clipboard is asked within the click itself, the image following as a promise: WebKit
+    // refuses a write that comes after awaited work, the click's permission having lapsed by then.
+    const png = drawPng(element);
+    // Its failure is reported through the write; this only keeps it from counting as unhandled
+    // when the write is never made.
+    png.catch(() => {});
     try {
-      // Fetched on the first copy only: most visits never copy.
-      const { default: html2canvas } = await import('html2canvas-pro');
-      const canvas = await html2canvas(element, { backgroundColor: CAPTURE_BACKGROUND, scale: CAPTURE_SCALE });
-      const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
-      if (blob === null) throw new Error('blob null');
-      await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
+      await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
       settle('copied');
     } catch (err) {
       console.error('clipboard copy failed', err);
@@ -184,7 +204,7 @@ export const ActivityCalendar = memo(function ActivityCalendar({
   const selectedDay = selectedFilter?.kind === 'day' ? selectedFilter.date : null;
 
   return (
-    <div ref={tile} className="tile p-6 fade-in" data-testid="activity-calendar">
+    <div ref={tile} className={`tile p-6 ${ENTRANCE}`} data-testid="activity-calendar">
       <div className="flex items-start gap-3">
         <div>
           <div className="eyebrow-cyan">RECENT ACTIVITY</div>

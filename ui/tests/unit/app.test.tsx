@@ -31,7 +31,7 @@ function bridge(hasKey: () => unknown) {
 describe('start-up', () => {
   it('shows the wait text, then sends a user without a key to /setup', async () => {
     const answer = deferred<boolean>();
-    bridge(() => answer.promise);
+    const calls = bridge(() => answer.promise);
     start('/');
     expect(screen.getByText('chargement…')).toBeInTheDocument();
     expect(screen.queryByText('SOLVANE')).toBeNull();
@@ -39,6 +39,8 @@ describe('start-up', () => {
     expect(where()).toBe('/setup');
     // The settings page's code arrives on its first visit.
     expect(await screen.findByText('SETTINGS · API ACCESS')).toBeInTheDocument();
+    // The home page was never drawn on the way: it would have asked the back-end for its lists.
+    expect(calls.map((c) => c.cmd)).not.toContain('get_recent_targets');
   });
 
   it.each([

@@ -188,23 +188,40 @@ describe('ActivityCalendar', () => {
   });
 
   it('copies the tile as a PNG and reports success and failure on its button for their times', async () => {
-    const write = vi.fn(async (_items: ClipboardItem[]) => {});
+    // As a browser does, the write settles once the item's image has come.
+    const written: Blob[] = [];
+    const write = vi.fn(async (items: { items: Record<string, Promise<Blob>> }[]) => {
+      written.push(await items[0]!.items['image/png']!);
+    });
     vi.stubGlobal('navigator', { ...navigator, clipboard: { write } });
     vi.stubGlobal(
       'ClipboardItem',
       class {
-        constructor(public items: Record<string, Blob>) {}
+        constructor(public items: Record<string, Promise<Blob>>) {}
       },
     );
     const png = new Blob(['png'], { type: 'image/png' });
-    html2canvas.mockResolvedValue({ toBlob: (done: (b: Blob | null) => void) => done(png) });
+    let drawn: (canvas: unknown) => void = () => {};
+    html2canvas.mockReturnValue(new Promise((resolve) => (drawn = resolve)));
     render(<ActivityCalendar daily={[]} startAt={local(2025, 1, 1)} endAt={local(2025, 1, 8)} />);
     const button = screen.getByTitle('Copier la heatmap en PNG dans le presse-papier');
     expect(button).toHaveTextContent('📋 COPY PNG');
 
-    await act(async () => fireEvent.click(button));
-    expect(html2canvas).toHaveBeenCalledWith(screen.getByTestId('activity-calendar'), { backgroundColor: '#08090c', scale: 2 });
-    expect(write.mock.calls[0]?.[0]).toEqual([{ items: { 'image/png': png } }]);
+    // The clipboard is asked during the click, while the image is still being drawn: a write that
+    // waited for the image would come after the click's permission has lapsed.
+    act(() => void fireEvent.click(button));
+    expect(write).toHaveBeenCalledTimes(1);
+    expect(button).toHaveTextContent('COPYING…');
+    await act(async () => drawn({ toBlob: (done: (b: Blob | null) => void) => done(png) }));
+    const tile = screen.getByTestId('activity-calendar');
+    expect(html2canvas).toHaveBeenCalledWith(tile, expect.objectContaining({ backgroundColor: '#08090c', scale: 2, logging: false }));
+    // The copy is drawn without the tile's entrance animation, which would start over in it.
+    const clone = tile.cloneNode(true) as HTMLElement;
+    expect(clone).toHaveClass('fade-in');
+    html2canvas.mock.calls[0]![1].onclone(document, clone);
+    expect(clone).not.toHaveClass('fade-in');
+    expect(clone).toHaveClass('tile');
+    expect(written).toEqual([png]);
     expect(button).toHaveTextContent('✓ COPIED');
     act(() => vi.advanceTimersByTime(1799));
     expect(button).toHaveTextContent('✓ COPIED');
@@ -221,7 +238,7 @@ describe('ActivityCalendar', () => {
     expect(button).toHaveTextContent('✕ ERROR');
     act(() => vi.advanceTimersByTime(1));
     expect(button).toHaveTextContent('📋 COPY PNG');
-    expect(write).toHaveBeenCalledTimes(1);
+    expect(written).toEqual([png]);
     consoleError.mockRestore();
   });
 
