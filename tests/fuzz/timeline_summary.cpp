@@ -1,0 +1,44 @@
+// The timeline summariser: it parses the timeline with its own fast parser, which must take the
+// same documents as the strict reader (the two differ only in their nesting limit), and what it
+// returns must be a record the page's reader takes back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "json/json.hpp"
+#include "riot/records/timeline.hpp"
+#include "riot/timeline_summary.hpp"
+
+namespace {
+
+using namespace pelorin;
+
+[[noreturn]] void broken(const char* what, std::string_view detail) {
+  std::fprintf(stderr, "timeline_summary: %s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto summary = riot::summarise_timeline(text);
+
+  const bool fast_parsed = summary.ok() || !summary.error().is<AppError::Json>();
+  const auto strict = json::parse_value(text);
+  const bool depth_limited = (!strict && strict.error().message.find("recursion limit") != std::string::npos) ||
+                             (!summary.ok() && summary.error().message().find("recursion limit") != std::string::npos);
+  if (fast_parsed != strict.ok() && !depth_limited)
+    broken(fast_parsed ? "takes a document the strict reader refuses" : "refuses a document the strict reader takes",
+           fast_parsed ? strict.error().message : summary.error().message());
+
+  if (!summary.ok()) return 0;
+  const std::string written = json::write(*summary);
+  const auto again = json::read<riot::MatchTimeline>(written);
+  if (!again) broken("summary does not read back", again.error().message);
+  if (!(*again == *summary)) broken("summary reads back changed", written);
+  return 0;
+}
