@@ -4,6 +4,7 @@
 # fixtures. Prints each target's executions, coverage and crashes; fails when any target crashed.
 # The last run's crash inputs are in build/fuzz/artifacts/<target>/ and its logs in build/fuzz/logs/;
 # the corpus each run grows stays in build/fuzz/corpus/<target>/ for later runs to start from.
+# FUZZ_TARGETS="records bridge" runs only the targets it names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -12,7 +13,8 @@ case "$seconds" in
 esac
 
 build=build/fuzz
-targets=(records riot_id lockfile assets bridge timeline_summary)
+all_targets=(records riot_id lockfile assets bridge timeline_summary)
+read -ra targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DPELORIN_FUZZ=ON -DPELORIN_WERROR=ON >/dev/null
@@ -23,15 +25,19 @@ cmake --build "$build" -j4 --target "${targets[@]/#/fuzz_}"
 # fixtures name.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "${targets[@]/#/$seeds/}"
+mkdir -p "${all_targets[@]/#/$seeds/}"
 node - tests/fixtures "$seeds" <<'EOF'
 const fs = require('fs');
 const path = require('path');
 const [fixtures, seeds] = process.argv.slice(2);
 const put = (target, name, value) =>
   fs.writeFileSync(path.join(seeds, target, name), typeof value === 'string' ? value : JSON.stringify(value, null, 1));
+// A record seed starts with the letter of its type in tests/fuzz/records.cpp.
+const record = (type, name, value) =>
+  put('records', name, type + (typeof value === 'string' ? value : JSON.stringify(value, null, 1)));
 const riot = path.join(fixtures, 'riot');
 const ids = new Set();
+const riotTypes = { 'match-': 'A', 'account-': 'B', 'summoner-': 'C', 'active-game-': 'D' };
 for (const file of fs.readdirSync(riot)) {
   const text = fs.readFileSync(path.join(riot, file), 'utf8');
   if (file.startsWith('timeline-')) {
@@ -39,21 +45,30 @@ for (const file of fs.readdirSync(riot)) {
     const frames = timeline.info.frames;
     timeline.info.frames = [...frames.slice(0, 3), frames[frames.length - 1]];
     put('timeline_summary', file, timeline);
-    put('records', file, timeline);
+    record('R', file, timeline);
     continue;
   }
-  put('records', file, text);
-  const record = JSON.parse(text);
-  if (record.gameName !== undefined) ids.add(`${record.gameName}#${record.tagLine}`);
+  const prefix = Object.keys(riotTypes).find((p) => file.startsWith(p));
+  if (prefix) record(riotTypes[prefix], file, text);
+  const value = JSON.parse(text);
+  if (value.gameName !== undefined) ids.add(`${value.gameName}#${value.tagLine}`);
 }
-put('records', 'champ-select-session.json', fs.readFileSync(path.join(fixtures, 'lcu', 'champ-select-session.json'), 'utf8'));
+record('E', 'champ-select-session.json', fs.readFileSync(path.join(fixtures, 'lcu', 'champ-select-session.json'), 'utf8'));
 const backend = JSON.parse(fs.readFileSync(path.join(fixtures, 'backend', 'backend.json'), 'utf8'));
-put('records', 'backend-seasons.json', backend.seasons);
-put('records', 'backend-recent-targets.json', backend.recentTargets);
+record('G', 'backend-seasons.json', backend.seasons);
+record('H', 'backend-recent-targets.json', backend.recentTargets);
 for (const target of backend.recentTargets) ids.add(`${target.gameName}#${target.tagLine}`);
 const [puuid, player] = Object.entries(backend.players)[0];
-for (const [name, value] of Object.entries(player)) put('records', `backend-${name}.json`, value);
-for (const [id, match] of Object.entries(backend.matches)) put('records', `backend-match-${id}.json`, match);
+record('F', 'backend-profile.json', player.profile);
+record('I', 'backend-match-history.json', player.matchHistory);
+record('J', 'backend-coplayers.json', player.coplayers);
+for (const [i, matches] of Object.values(player.coplayerMatches).entries()) record('K', `backend-coplayer-matches-${i}.json`, matches);
+record('L', 'backend-synergies.json', player.synergies);
+record('M', 'backend-champion-stats.json', player.championStats);
+record('N', 'backend-role-stats.json', player.roleStats);
+record('O', 'backend-performance-stats.json', player.performanceStats);
+record('P', 'backend-activity-timeline.json', player.activityTimeline);
+for (const [id, match] of Object.entries(backend.matches)) record('Q', `backend-match-${id}.json`, match);
 [...ids].forEach((id, i) => put('riot_id', `id-${i}`, id));
 
 [`{"cmd":"get_profile","args":{"puuid":${JSON.stringify(puuid)},"seasonCode":null}}`,

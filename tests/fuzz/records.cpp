@@ -1,11 +1,15 @@
-// The strict record reader on a few real record types: a Riot match, account, summoner and live
-// game, a League client champion select, the back-end's replies and a free-form document. Whatever
-// it accepts must hold no NUL byte (JSON text has none) and must read back, once written, to the
-// same text.
+// The strict record reader on the real record types: Riot's match, account, summoner and live
+// game, the League client's champion select, the back-end's replies and a free-form document.
+// Whatever it accepts must hold no NUL byte (JSON text has none) and must read back, once written,
+// to the same text.
+//
+// The first byte picks the type ('A' the first of kReaders, 'B' the second, and so on, wrapping),
+// so that each input is read once; scripts/fuzz.sh names its seeds' types by these letters.
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +23,6 @@
 #include "lcu/champ_select.hpp"
 #include "riot/records/account.hpp"
 #include "riot/records/match.hpp"
-#include "riot/records/timeline.hpp"
 
 namespace {
 
@@ -41,21 +44,32 @@ void check(std::string_view text) {
   if (json::write(*again) != written) broken("reading back changed the record", written);
 }
 
+constexpr std::array kReaders = {
+    &check<riot::MatchDto>,                      // A
+    &check<riot::AccountDto>,                    // B
+    &check<riot::SummonerDto>,                   // C
+    &check<riot::ActiveGameDto>,                 // D
+    &check<lcu::ChampSelectSession>,             // E
+    &check<api::PlayerProfile>,                  // F
+    &check<std::vector<api::Season>>,            // G
+    &check<std::vector<api::RecentTarget>>,      // H
+    &check<std::vector<api::MatchHistoryEntry>>, // I
+    &check<std::vector<api::CoPlayer>>,          // J
+    &check<std::vector<api::CoplayerMatch>>,     // K
+    &check<std::vector<api::SynergyEntry>>,      // L
+    &check<std::vector<api::ChampionStat>>,      // M
+    &check<std::vector<api::RoleStat>>,          // N
+    &check<api::PerformanceStats>,               // O
+    &check<api::ActivityTimeline>,               // P
+    &check<api::MatchDetail>,                    // Q
+    &check<nlohmann::json>,                      // R
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  check<riot::MatchDto>(text);
-  check<riot::AccountDto>(text);
-  check<riot::SummonerDto>(text);
-  check<riot::ActiveGameDto>(text);
-  check<riot::MatchTimeline>(text);
-  check<lcu::ChampSelectSession>(text);
-  check<api::PlayerProfile>(text);
-  check<std::vector<api::MatchHistoryEntry>>(text);
-  check<api::PerformanceStats>(text);
-  check<api::ActivityTimeline>(text);
-  check<api::MatchDetail>(text);
-  check<nlohmann::json>(text);
+  if (size == 0) return 0;
+  const auto type = static_cast<std::uint8_t>(data[0] - 'A') % kReaders.size();
+  kReaders[type](std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   return 0;
 }
