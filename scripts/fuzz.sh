@@ -38,6 +38,7 @@ const record = (type, name, value) =>
 const riot = path.join(fixtures, 'riot');
 const ids = new Set();
 const riotTypes = { 'match-': 'A', 'account-': 'B', 'summoner-': 'C', 'active-game-': 'D' };
+const matchIds = [];
 for (const file of fs.readdirSync(riot)) {
   const text = fs.readFileSync(path.join(riot, file), 'utf8');
   if (file.startsWith('timeline-')) {
@@ -52,7 +53,9 @@ for (const file of fs.readdirSync(riot)) {
   if (prefix) record(riotTypes[prefix], file, text);
   const value = JSON.parse(text);
   if (value.gameName !== undefined) ids.add(`${value.gameName}#${value.tagLine}`);
+  if (value.metadata !== undefined) matchIds.push(value.metadata.matchId);
 }
+record('S', 'match-ids.json', matchIds);
 record('E', 'champ-select-session.json', fs.readFileSync(path.join(fixtures, 'lcu', 'champ-select-session.json'), 'utf8'));
 const backend = JSON.parse(fs.readFileSync(path.join(fixtures, 'backend', 'backend.json'), 'utf8'));
 record('G', 'backend-seasons.json', backend.seasons);

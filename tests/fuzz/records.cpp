@@ -1,7 +1,7 @@
-// The strict record reader on the real record types: Riot's match, account, summoner and live
-// game, the League client's champion select, the back-end's replies and a free-form document.
-// Whatever it accepts must hold no NUL byte (JSON text has none) and must read back, once written,
-// to the same text.
+// The strict record reader on the real record types: Riot's match id list, match, account,
+// summoner and live game, the League client's champion select, the back-end's replies and a
+// free-form document. Whatever it accepts must hold no NUL byte (JSON text has none) and must read
+// back, once written, to the same text.
 //
 // The first byte picks the type ('A' the first of kReaders, 'B' the second, and so on, wrapping),
 // so that each input is read once; scripts/fuzz.sh names its seeds' types by these letters.
@@ -63,6 +63,7 @@ constexpr std::array kReaders = {
     &check<api::ActivityTimeline>,               // P
     &check<api::MatchDetail>,                    // Q
     &check<nlohmann::json>,                      // R
+    &check<std::vector<std::string>>,            // S
 };
 
 }  // namespace
