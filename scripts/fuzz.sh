@@ -106,10 +106,11 @@ for target in "${targets[@]}"; do
   "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 \
     -artifact_prefix="$artifacts/" "${dict[@]}" "$corpus" "$seeds/$target" >"$log" 2>&1 || rc=$?
   elapsed=$(($(date +%s) - start))
+  # libFuzzer's final figures; after a crash, those of its last status line.
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  [ -n "$executions" ] || executions=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
-  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  features=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  [ -n "$executions" ] || executions=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -1)
+  coverage=$(sed -n 's/.* cov: \([0-9]*\) .*/\1/p' "$log" | tail -1)
+  features=$(sed -n 's/.* ft: \([0-9]*\) .*/\1/p' "$log" | tail -1)
   crashes=$(find "$artifacts" -type f | wc -l)
   [ "$rc" -eq 0 ] || [ "$crashes" -gt 0 ] || crashes=1
   printf '%-17s %8s %12s %10s %9s %8s\n' "$target" "$elapsed" "${executions:-?}" "${coverage:-?}" \
