@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential clang-14 cmake ninja-build pkg-config git ca-certificates openssl
+  build-essential clang-14 libclang-rt-14-dev cmake ninja-build pkg-config git ca-certificates openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libssl-dev
   libbrotli-dev brotli libcpp-httplib-dev zlib1g-dev

@@ -379,8 +379,11 @@ std::optional<Error> read_into(std::string_view text, void* root, const ValueOps
   // nlohmann would skip a byte order mark silently.
   if (text.starts_with("\xEF\xBB\xBF")) return Error{"byte order mark before the document"};
   Reader reader(root, ops);
-  if (json::sax_parse(text.data(), text.data() + text.size(), &reader)) return std::nullopt;
-  return Error{reader.error()};
+  if (!json::sax_parse(text.data(), text.data() + text.size(), &reader)) return Error{reader.error()};
+  // nlohmann takes a NUL byte where a token may start for the end of the input, and a NUL
+  // anywhere else fails the parse: one in a parsed document can only follow it.
+  if (text.find('\0') != std::string_view::npos) return Error{"NUL byte after the document"};
+  return std::nullopt;
 }
 
 }  // namespace pelorin::json::detail

@@ -36,6 +36,8 @@ std::string json_string(std::string_view text) {
 }  // namespace
 
 std::variant<CommandMessage, MessageError> parse_command_message(std::string_view text) {
+  // nlohmann would end the text at a NUL byte and take what follows it for nothing; JSON holds none.
+  if (text.find('\0') != std::string_view::npos) return MessageError{"invalid command message: not JSON"};
   nlohmann::json message;
   try {
     // The arguments are read again by the command's own reader: refuse here, by the same limit,

@@ -164,6 +164,11 @@ const Case kCases[] = {
      "syntax error while parsing value - unexpected '{'; expected end of input"},
     {"byte order mark", outcome<Entry>, "\xEF\xBB\xBF" + kEntry,
      "! byte order mark before the document"},
+    // nlohmann takes a NUL byte for the end of the text; JSON text holds none.
+    {"NUL byte and content after the document", outcome<Entry>, kEntry + std::string("\0{}", 3),
+     "! NUL byte after the document"},
+    {"NUL byte alone after the document", outcome<std::vector<Entry>>, std::string("[] \0", 4),
+     "! NUL byte after the document"},
     {"empty input", outcome<Entry>, "", "unexpected end of input"},
     {"127 open levels", outcome<Game>, R"({"gameId":1,"entries":[],"extra":)" + nested(126) + "}",
      R"(= {"gameId":1,"queueId":null,"startTime":0,"entries":[],"bans":[],)"
@@ -220,6 +225,9 @@ TEST(JsonParseValue, SameDocumentRules) {
 
   EXPECT_EQ(parse_value("\xEF\xBB\xBF{}").error().message, "byte order mark before the document");
   EXPECT_FALSE(parse_value("{} []"));
+  const auto cut = parse_value(std::string("1\0" "2", 3));
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().message, "NUL byte after the document");
   EXPECT_FALSE(parse_value(""));
 
   auto value = parse_value(" {\"frames\":[{\"t\":60000,\"x\":-1.5}],\"k\":\"v\",\"k\":null} ");

@@ -36,6 +36,7 @@ TEST(ParseCommandMessage, AcceptsNameAndObjectArguments) {
       {R"(["cmd","x"])", "", ""},
       {R"({"cmd":"x",)", "", ""},
       {"", "", ""},
+      {std::string(R"({"cmd":"x"})") + '\0' + "garbage", "", ""},
       {std::string(R"({"cmd":"x","args":{"a":)") + std::string(200, '[') + std::string(200, ']') + "}}", "", ""},
       {std::string(R"({"cmd":"x","args":{"a":)") + std::string(100, '[') + std::string(100, ']') + "}}", "x",
        std::string(R"({"a":)") + std::string(100, '[') + std::string(100, ']') + "}"},
