@@ -456,6 +456,9 @@ FakeBackend::FakeBackend(FakeBackendOptions options) : state_(std::make_unique<S
   };
   state.server.Get(".*", dispatch);
   state.server.Post(".*", dispatch);
+  // Stalled requests each hold a thread until release(): with the library's few threads, requests
+  // queued behind them would take their stall scripts only after the release and stall for good.
+  state.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
 
   const int port = state.options.port == 0 ? state.server.bind_to_any_port("127.0.0.1")
                                            : (state.server.bind_to_port("127.0.0.1", state.options.port)
