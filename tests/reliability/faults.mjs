@@ -5,7 +5,8 @@
 // a summary; exits non-zero on any failure.
 //   node tests/reliability/faults.mjs [lcu] [riot] [backend] [crawl]   (after scripts/build.sh release;
 //   without arguments, all four)
-import { rmSync } from 'node:fs';
+import { readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchWithKeys, makeHome, startDisplay, startFake, startFakes } from '../window/harness.mjs';
 
@@ -312,11 +313,12 @@ async function leagueClientVanishes(client, folder) {
 const display = await startDisplay();
 const fakes = await startFakes({ control: true, riotArgs: ['--players', '22'] });
 const client = await startFake('fake_league_client_server', ['--local-puuid', AB_CD.puuid], /listening (\d+) (\S+)\n/, { control: true });
+const lobbyPassword = readFileSync(join(client.match[2], 'Riot Games', 'League of Legends', 'lockfile'), 'utf8').split(':')[3];
 const home = makeHome();
 const started = Date.now();
 let crashed = null;
 try {
-  app = await launchWithKeys(home, display.display, fakes, { LOCALAPPDATA: client.match[2], PELORIN_LOG: 'info' });
+  app = await launchWithKeys(home, display.display, fakes, { LOCALAPPDATA: client.match[2], PELORIN_LOG: 'debug' });
   const only = process.argv.slice(2);
   const chosen = (name) => only.length === 0 || only.includes(name);
   if (chosen('lcu')) await leagueClientVanishes(client, client.match[2]);
@@ -339,6 +341,11 @@ try {
 }
 
 const log = app?.logText() ?? '';
+// The failures are logged too, at debug level: no secret may be in those lines either.
+const logLines = log.split('\n');
+const secrets = [fakes.riotKey, fakes.appKey, lobbyPassword];
+const leaks = logLines.filter((line) => secrets.some((secret) => line.includes(secret)));
+if (leaks.length > 0) failures.push(`${leaks.length} lines of the program's log hold a secret: ${leaks.slice(0, 3).join(' | ')}`);
 const crashes = log.split('\n').filter((line) => /terminate called|Segmentation fault|Aborted|panicked|core dumped/.test(line));
 if (crashes.length > 0) failures.push(`the program's output shows a crash: ${crashes.join(' | ')}`);
 const byGroup = {};
@@ -356,6 +363,7 @@ for (const [group, g] of Object.entries(byGroup)) {
   console.log(`  ${group.padEnd(8)} ${g.tried} checks: ${g.errors} answered an error, ${g.ok} answered ok, ${g.hung} hung; ${g.failed} not as expected`);
 }
 console.log(`  crashes in the program's output: ${crashes.length}`);
+console.log(`  secrets in the program's debug log: ${leaks.length} of ${logLines.length} lines`);
 if (crashed) console.log(`the run stopped early: ${crashed.stack ?? crashed}`);
 if (failures.length > 0) {
   console.log(`\nFAILED (${failures.length}):\n  ${failures.join('\n  ')}`);
