@@ -16,6 +16,7 @@ const windowKills = Number(process.argv[3] ?? 30);
 const saver = join(dirname(binary), 'tests', 'settings_saver');
 const failures = [];
 let filesChecked = 0;
+let windowSaves = 0;
 let leftovers = 0;
 
 /**
@@ -120,6 +121,7 @@ async function killWindow(round, home, display) {
     const pid = pelorinPid(app.driver.pid);
     const { saved, error } = await app.execute('return { saved: window.__saved, error: window.__saveError ?? null };');
     if (error) failures.push(`window ${round}: a save failed: ${error}`);
+    windowSaves += saved;
     if (pid === null) {
       failures.push(`window ${round}: pelorin's process was not found`);
       return false;
@@ -174,7 +176,7 @@ try {
 
 console.log(`durability: ${Math.round((Date.now() - started) / 1000)} s`);
 console.log(`  kills of the key-saving loop: ${toolKills} (${saves} saves completed between them)`);
-console.log(`  kills of the real window while its page saved keys: ${windowDone} of ${windowKills}`);
+console.log(`  kills of the real window while its page saved keys: ${windowDone} of ${windowKills} (${windowSaves} saves acknowledged to the page before them)`);
 console.log(`  settings files checked: ${filesChecked}; temporary files left behind by killed saves: ${leftovers}`);
 if (failures.length > 0) {
   console.log(`\nFAILED (${failures.length}):\n  ${failures.slice(0, 40).join('\n  ')}`);
