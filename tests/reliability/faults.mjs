@@ -96,7 +96,7 @@ async function faultRound(group, fault, cases, order, settle = async () => {}) {
     const text = reply.hung ? '(no answer)' : reply.ok ? JSON.stringify(reply.value) : reply.error ?? reply.thrown;
     let problem;
     if (expected.ok) {
-      problem = reply.ok ? null : `expected success, got ${JSON.stringify(reply)}`;
+      problem = reply.ok ? expected.check?.(reply.value) ?? null : `expected success, got ${JSON.stringify(reply).slice(0, 200)}`;
     } else {
       problem = checkError(reply, expected);
     }
@@ -104,7 +104,7 @@ async function faultRound(group, fault, cases, order, settle = async () => {}) {
   }
   await settle();
   const next = await stillAnswers();
-  record(group, '(next command)', fault, next ? 'error' : 'ok', next ?? 'has_api_key, get_seasons answered', next);
+  record(group, '(next command)', fault, next ? 'error' : 'ok', next ?? STILL_ANSWERS, next);
 }
 
 // ---- Riot ----------------------------------------------------------------------------------------
@@ -195,6 +195,14 @@ async function backendFaults(fakes) {
   const stalled = BACKEND_READS.map(([command, args, prefix]) => [command, args, [`fault 1 GET ${prefix} stall`], SEND_ERROR]);
   for (const [command, args, prefix] of BACKEND_WRITES) stalled.push([command, args, [`fault 1 POST ${prefix} stall`], SEND_ERROR]);
   await faultRound('backend', 'stalled (> 30 s)', stalled, fakes.backend.order, () => fakes.backend.order('release'));
+  // The live game only decorates its players with the back-end's profiles: failed lookups leave
+  // their names out, the game is still answered. One failure for each of its ten players.
+  await faultRound('backend', 'profiles: 500 x10', [['get_live_game', { puuid: AB_CD.puuid }, ['fault 10 GET /v1/profile/ server-error'], {
+    ok: true,
+    check: (game) => (game.participants.length === 10 && game.participants.every((p) => p.gameName === null)
+      ? null : `expected ten players without names: ${JSON.stringify(game.participants.map((p) => p.gameName))}`),
+  }]],
+    fakes.backend.order);
 }
 
 // ---- Crawls --------------------------------------------------------------------------------------
@@ -204,15 +212,16 @@ async function backendFaults(fakes) {
  * crawl that ends, that new + failed + skipped equals the candidates the program logged and that
  * the back-end holds the matches it says it uploaded.
  */
-async function crawl(fakes, name, player, orders, expect) {
+async function crawl(fakes, name, player, orders, expect, command = 'crawl_player') {
   for (const { fake, line } of orders) await fakes[fake].order(line);
   const logStart = app.logText().length;
-  const reply = await call('crawl_player', { riotId: player.riotId, seasonCode: null });
+  const reply = await call(command, command === 'crawl_player' ? { riotId: player.riotId, seasonCode: null } : { puuid: player.puuid, seasonCode: null });
   const log = app.logText().slice(logStart);
   const fault = name;
+  const who = command === 'crawl_player' ? player.riotId : `${player.riotId} by puuid`;
   if (reply.hung || reply.thrown || !reply.ok) {
     const problem = expect.error ? checkError(reply, expect.error) : `the crawl failed: ${JSON.stringify(reply)}`;
-    record('crawl', player.riotId, fault, reply.hung ? 'hung' : 'error', reply.error ?? reply.thrown ?? '(no answer)', problem);
+    record('crawl', who, fault, reply.hung ? 'hung' : 'error', reply.error ?? reply.thrown ?? '(no answer)', problem);
   } else {
     const { newMatches, failedMatches, skippedExisting } = reply.value;
     const candidates = Number(log.match(/candidate match IDs count=(\d+)/)?.[1] ?? NaN);
@@ -230,18 +239,19 @@ async function crawl(fakes, name, player, orders, expect) {
     for (const [key, value] of Object.entries(expect.counts ?? {})) {
       if (reply.value[key] !== value) problems.push(`${key} ${reply.value[key]}, expected ${value}`);
     }
-    record('crawl', player.riotId, fault, 'done', counts, problems.join('; ') || null);
+    record('crawl', who, fault, 'done', counts, problems.join('; ') || null);
   }
   const next = await stillAnswers();
-  record('crawl', '(next command)', fault, next ? 'error' : 'ok', next ?? 'has_api_key, get_seasons answered', next);
+  record('crawl', '(next command)', fault, next ? 'error' : 'ok', next ?? STILL_ANSWERS, next);
 }
 
 async function crawlFaults(fakes) {
-  // Fake players 10 to 21 have six games each, one day apart; each crawl takes a player of its own.
-  const players = Array.from({ length: 12 }, (_, i) => {
+  // Fake players 10 to 22 have six games each, one day apart; each crawl takes a player of its own.
+  const players = Array.from({ length: 13 }, (_, i) => {
     const p = i + 10;
     return {
       riotId: `Fake Player ${p}#F${p}`,
+      puuid: `Fk${1000000000 + p}-${'pelorin_fake-'.repeat(5)}`,
       matches: Array.from({ length: 6 }, (__, m) => `EUW1_${7000000000 + p * 1000 + m}`),
     };
   });
@@ -249,7 +259,7 @@ async function crawlFaults(fakes) {
   const backend = (line) => ({ fake: 'backend', line });
   const match = (player, m) => `/lol/match/v5/matches/${player.matches[m]}`;
   const account = (player) => `/riot/account/v1/accounts/by-riot-id/Fake%20Player%20${player.riotId.split('#F')[1]}`;
-  const [a, b, c, d, e, f, g, h, i, j, k, l] = players;
+  const [a, b, c, d, e, f, g, h, i, j, k, l, m] = players;
   await crawl(fakes, 'no fault', a, [], { counts: { newMatches: 6, failedMatches: 0, skippedExisting: 0 } });
   await crawl(fakes, 'no fault, crawled again', a, [], { counts: { newMatches: 0, failedMatches: 0, skippedExisting: 6 } });
   await crawl(fakes, '429 burst on 3 matches', b, [0, 1, 2].map((m) => riot(`fault 2 ${match(b, m)} 429:1`)), {
@@ -284,6 +294,10 @@ async function crawlFaults(fakes) {
       riot(`fault 1 ${match(k, 3)} truncated`), backend('fault 1 POST /v1/sync/match server-error'),
       backend('fault 1 POST /v1/matches/exists-batch duplicate-key')],
     { counts: { failedMatches: 4, newMatches: 2 } });
+  // The crawl the player page starts from a puuid, under a 429 storm and a failed upload.
+  await crawl(fakes, '429 storm, an upload fails', m,
+    [riot(`fault 4 ${match(m, 0)} 429:1`), backend('fault 1 POST /v1/sync/match server-error')],
+    { counts: { newMatches: 4, failedMatches: 2 } }, 'crawl_player_by_puuid');
   await crawl(fakes, 'after the faults', l, [], { counts: { newMatches: 6, failedMatches: 0 } });
 }
 
@@ -304,14 +318,14 @@ async function leagueClientVanishes(client, folder) {
   record('lcu', 'get_champ_select_lobby', 'gone, lockfile left', after.ok ? 'ok' : after.hung ? 'hung' : 'error',
     after.error ?? JSON.stringify(after.value), checkError(after, /^LCU request: error sending request for url/));
   const next = await stillAnswers();
-  record('lcu', '(next command)', 'vanishes mid-request', next ? 'error' : 'ok', next ?? 'has_api_key, get_seasons answered', next);
+  record('lcu', '(next command)', 'vanishes mid-request', next ? 'error' : 'ok', next ?? STILL_ANSWERS, next);
   rmSync(folder, { recursive: true, force: true });
 }
 
 // ---- The run -------------------------------------------------------------------------------------
 
 const display = await startDisplay();
-const fakes = await startFakes({ control: true, riotArgs: ['--players', '22'] });
+const fakes = await startFakes({ control: true, riotArgs: ['--players', '23'] });
 const client = await startFake('fake_league_client_server', ['--local-puuid', AB_CD.puuid], /listening (\d+) (\S+)\n/, { control: true });
 const lobbyPassword = readFileSync(join(client.match[2], 'Riot Games', 'League of Legends', 'lockfile'), 'utf8').split(':')[3];
 const home = makeHome();
