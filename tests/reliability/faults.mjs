@@ -72,10 +72,14 @@ function checkError(reply, expected) {
   return matches ? null : `error "${shown}", expected ${expected}`;
 }
 
-/** The program still answers: a command that needs no service, then one that reads the back-end. */
+const STILL_ANSWERS = 'has_api_key, get_rate_limit_status, get_seasons answered';
+
+/** The program still answers: the commands that need no service, then one that reads the back-end. */
 async function stillAnswers() {
   const key = await call('has_api_key');
   if (!key.ok || key.value !== true) return `has_api_key then: ${JSON.stringify(key)}`;
+  const quota = await call('get_rate_limit_status');
+  if (!quota.ok) return `get_rate_limit_status then: ${JSON.stringify(quota)}`;
   const seasons = await call('get_seasons');
   if (!seasons.ok || !Array.isArray(seasons.value)) return `get_seasons then: ${JSON.stringify(seasons).slice(0, 120)}`;
   return null;
