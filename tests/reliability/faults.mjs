@@ -5,7 +5,8 @@
 // a summary; exits non-zero on any failure.
 //   node tests/reliability/faults.mjs [lcu] [riot] [backend] [crawl]   (after scripts/build.sh release;
 //   without arguments, all four)
-import { readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchWithKeys, makeHome, startDisplay, startFake, startFakes } from '../window/harness.mjs';
@@ -307,7 +308,7 @@ async function crawlFaults(fakes) {
 
 // ---- League client -------------------------------------------------------------------------------
 
-async function leagueClientVanishes(client, folder) {
+async function leagueClientVanishes(client) {
   const first = await call('get_champ_select_lobby');
   record('lcu', 'get_champ_select_lobby', 'before', first.ok ? 'ok' : 'error', first.ok ? 'a lobby' : first.error,
     first.ok && first.value?.myTeam?.length === 5 ? null : `no lobby: ${JSON.stringify(first).slice(0, 120)}`);
@@ -323,14 +324,19 @@ async function leagueClientVanishes(client, folder) {
     after.error ?? JSON.stringify(after.value), checkError(after, /^LCU request: error sending request for url/));
   const next = await stillAnswers();
   record('lcu', '(next command)', 'vanishes mid-request', next ? 'error' : 'ok', next ?? STILL_ANSWERS, next);
-  rmSync(folder, { recursive: true, force: true });
 }
 
 // ---- The run -------------------------------------------------------------------------------------
 
 const display = await startDisplay();
 const fakes = await startFakes({ control: true, riotArgs: ['--players', '23'] });
-const client = await startFake('fake_league_client_server', ['--local-puuid', AB_CD.puuid], /listening (\d+) (\S+)\n/, { control: true });
+// The League client's temporary folders (its lockfile's, its certificate's) lie in one of ours: a
+// client that vanishes cannot remove them.
+const clientTmp = mkdtempSync(join(tmpdir(), 'pelorin-lcu-'));
+const client = await startFake('fake_league_client_server', ['--local-puuid', AB_CD.puuid], /listening (\d+) (\S+)\n/, {
+  control: true,
+  env: { ...process.env, TMPDIR: clientTmp },
+});
 const lobbyPassword = readFileSync(join(client.match[2], 'Riot Games', 'League of Legends', 'lockfile'), 'utf8').split(':')[3];
 const home = makeHome();
 const started = Date.now();
@@ -339,7 +345,7 @@ try {
   app = await launchWithKeys(home, display.display, fakes, { LOCALAPPDATA: client.match[2], PELORIN_LOG: 'debug' });
   const only = process.argv.slice(2);
   const chosen = (name) => only.length === 0 || only.includes(name);
-  if (chosen('lcu')) await leagueClientVanishes(client, client.match[2]);
+  if (chosen('lcu')) await leagueClientVanishes(client);
   if (chosen('riot')) await riotFaults(fakes);
   if (chosen('backend')) await backendFaults(fakes);
   if (chosen('crawl')) await crawlFaults(fakes);
@@ -356,6 +362,7 @@ try {
   fakes.stop();
   client.stop();
   home.remove();
+  rmSync(clientTmp, { recursive: true, force: true });
 }
 
 const log = app?.logText() ?? '';

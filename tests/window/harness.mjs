@@ -298,11 +298,12 @@ export function runDirect(args, env, ms = 20000) {
 /**
  * Starts a fake program from the test build and resolves with the first line it prints that matches
  * `pattern`. With `control`, the fake takes fault orders on its standard input: `order(line)`
- * resolves once the fake has taken it (see the tool's header for the orders).
+ * resolves once the fake has taken it (see the tool's header for the orders). `env` replaces the
+ * environment it inherits.
  */
-export function startFake(name, args, pattern, { control = false } = {}) {
+export function startFake(name, args, pattern, { control = false, env = process.env } = {}) {
   const path = process.env[`PELORIN_${name.toUpperCase()}`] ?? join(dirname(binary), 'tests', name);
-  const child = spawn(path, control ? [...args, '--control'] : args, { stdio: [control ? 'pipe' : 'ignore', 'pipe', 'inherit'] });
+  const child = spawn(path, control ? [...args, '--control'] : args, { env, stdio: [control ? 'pipe' : 'ignore', 'pipe', 'inherit'] });
   process.once('exit', () => child.exitCode === null && child.kill('SIGTERM'));
   // Lines after the first are the answers to orders, in the order the orders were given.
   const answers = [];
