@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -56,6 +59,27 @@ Result<void, std::string> protect_existing(const std::filesystem::path& file) {
   return {};
 }
 
+// A save killed between creating its temporary file and renaming it leaves that file, which holds a
+// copy of the settings, behind. Such leftovers are removed when the store opens; a file younger than
+// a minute may be the save of another running copy of the program, and stays.
+void remove_abandoned_temporaries(const std::filesystem::path& file) {
+  constexpr std::size_t kSuffixLength = 6;  // mkostemp's XXXXXX
+  const auto prefix = file.filename().string() + ".";
+  const auto cutoff = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+    const auto name = entry.path().filename().string();
+    if (name.size() != prefix.size() + kSuffixLength || !name.starts_with(prefix)) continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; })) {
+      continue;
+    }
+    std::error_code ignored;
+    if (!entry.is_regular_file(ignored) || entry.last_write_time(ignored) >= cutoff || ignored) continue;
+    std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file, nlohmann::json values)
@@ -72,6 +96,7 @@ Result<std::shared_ptr<SettingsStore>, std::string> SettingsStore::open(const st
   std::lock_guard lock(registry_mutex);
   if (auto found = registry.find(resolved); found != registry.end()) return found->second;
   if (auto guarded = protect_existing(resolved); !guarded.ok()) return fail(std::move(guarded).error());
+  remove_abandoned_temporaries(resolved);
   auto store = std::make_shared<SettingsStore>(resolved, read_object(resolved));
   registry.emplace(resolved, store);
   return store;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "http/text.hpp"
+#include "support/json_faults.hpp"
 
 namespace pelorin::test {
 namespace {
@@ -80,21 +81,6 @@ bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-// The body written with its first object key (in the document or its first element) given twice.
-std::string with_duplicate_key(const json& value) {
-  const json* object = &value;
-  if (value.is_array() && !value.empty()) object = &value.front();
-  if (!object->is_object() || object->empty()) return "{\"a\":1,\"a\":1}";
-  const auto first_field = object->begin();
-  auto text = object->dump();
-  text.insert(1, json(first_field.key()).dump() + ":" + first_field.value().dump() + ",");
-  if (object == &value) return text;
-  auto rest = value;
-  rest.erase(rest.begin());
-  auto tail = rest.dump();
-  return "[" + text + (rest.empty() ? "" : "," + tail.substr(1, tail.size() - 2)) + "]";
 }
 
 // A participant of the match upload as the match-detail endpoint reports it: the Riot ID and the
@@ -461,7 +447,7 @@ FakeBackend::FakeBackend(FakeBackendOptions options) : state_(std::make_unique<S
       reply = {200, R"({"puuid":"cut off)"};
     } else {
       reply = state.route(request);
-      if (scripted && fault == BackendFault::DuplicateKey) reply.body = with_duplicate_key(json::parse(reply.body));
+      if (scripted && fault == BackendFault::DuplicateKey) reply.body = with_duplicate_key(reply.body);
     }
     response.status = reply.status;
     // Pages of another origin may read the replies (the bridge benchmark fetches from the window).
@@ -470,6 +456,9 @@ FakeBackend::FakeBackend(FakeBackendOptions options) : state_(std::make_unique<S
   };
   state.server.Get(".*", dispatch);
   state.server.Post(".*", dispatch);
+  // Stalled requests each hold a thread until release(): with the library's few threads, requests
+  // queued behind them would take their stall scripts only after the release and stall for good.
+  state.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
 
   const int port = state.options.port == 0 ? state.server.bind_to_any_port("127.0.0.1")
                                            : (state.server.bind_to_port("127.0.0.1", state.options.port)

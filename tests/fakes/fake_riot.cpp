@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "http/text.hpp"
+#include "support/json_faults.hpp"
 
 namespace pelorin::test {
 namespace {
@@ -89,6 +90,21 @@ struct Window {
     return retry;
   }
 };
+
+void apply_body_fault(RiotBodyFault fault, httplib::Response& response) {
+  if (fault == RiotBodyFault::DuplicateKey) {
+    response.body = with_duplicate_key(response.body);
+  } else if (fault == RiotBodyFault::Truncated) {
+    auto body = std::move(response.body);
+    response.body.clear();
+    const auto length = body.size();
+    response.set_content_provider(length, "application/json",
+                                  [half = body.substr(0, length / 2)](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    // Once the first half is out, the provider fails and the server drops the connection.
+                                    return offset == 0 && sink.write(half.data(), half.size());
+                                  });
+  }
+}
 
 struct GeneratedMatch {
   std::string id;
@@ -282,6 +298,7 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
     } else if (scripted->status >= 200 && scripted->status < 300) {
       answer(split_path(path), seen_request.routing, request, response);
       response.status = scripted->status;
+      apply_body_fault(scripted->body_fault, response);
     } else {
       response.set_content(error_body(scripted->status, "scripted"), "application/json");
     }

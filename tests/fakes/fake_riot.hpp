@@ -10,6 +10,13 @@
 
 namespace pelorin::test {
 
+// What becomes of the normal body of a scripted 2xx reply.
+enum class RiotBodyFault {
+  None,
+  Truncated,     // announced whole, cut off after its first half: the connection drops
+  DuplicateKey,  // its first object key written twice
+};
+
 // A reply the fake gives instead of its normal answer.
 struct RiotReply {
   std::uint16_t status = 200;
@@ -17,6 +24,7 @@ struct RiotReply {
   std::optional<std::string> body;         // none: the normal body for a 2xx, an error body otherwise
   std::chrono::milliseconds stall{0};      // held back this long before the reply is written
   std::vector<std::pair<std::string, std::string>> headers{};  // further headers, e.g. Location
+  RiotBodyFault body_fault = RiotBodyFault::None;
 
   static RiotReply too_many(std::optional<std::string> retry_after = std::nullopt) {
     return {429, std::move(retry_after), std::nullopt, {}};
@@ -24,6 +32,7 @@ struct RiotReply {
   static RiotReply status_only(std::uint16_t status) { return {status, std::nullopt, std::nullopt, {}}; }
   static RiotReply malformed_body() { return {200, std::nullopt, std::string(R"({"puuid": "trunc)"), {}}; }
   static RiotReply stalled(std::chrono::milliseconds length) { return {200, std::nullopt, std::nullopt, length}; }
+  static RiotReply faulty_body(RiotBodyFault fault) { return {200, std::nullopt, std::nullopt, {}, {}, fault}; }
 };
 
 // A generated player: a real sample response with its ids rewritten.

@@ -1,27 +1,61 @@
 // Serves the fake back-end on 127.0.0.1 for the real-window suite until SIGINT or SIGTERM.
-// Usage: fake_backend_server PORT [APP_KEY] [--history N]   (PORT 0: any free port; N games in the
-// first player's match history)
+// Usage: fake_backend_server PORT [APP_KEY] [--history N] [--control]   (PORT 0: any free port; N games
+// in the first player's match history)
+// With --control it takes orders on standard input, one a line, each answered by a line ("ok" once
+// it holds):
+//   fault TIMES METHOD PREFIX KIND   the next TIMES requests (-1: all) of METHOD whose path starts
+//                                    with PREFIX fail as KIND: not-found, server-error, stall,
+//                                    malformed, duplicate-key
+//   release                          lets every stalled request go on
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string_view>
 #include <vector>
 
 #include "fakes/fake_backend.hpp"
+#include "support/control.hpp"
+
+namespace {
+
+using pelorin::test::BackendFault;
+
+std::string take_order(pelorin::test::FakeBackend& backend, const std::vector<std::string>& words) {
+  static const std::map<std::string, BackendFault> kFaults = {
+      {"not-found", BackendFault::NotFound}, {"server-error", BackendFault::ServerError}, {"stall", BackendFault::Stall},
+      {"malformed", BackendFault::Malformed}, {"duplicate-key", BackendFault::DuplicateKey}};
+  if (words.size() == 1 && words[0] == "release") {
+    backend.release();
+    return "ok";
+  }
+  if (words.size() != 5 || words[0] != "fault") return "error: expected: fault TIMES METHOD PREFIX KIND, or release";
+  const auto times = pelorin::test::order_count(words[1]);
+  if (!times) return "error: TIMES is not a number";
+  const auto fault = kFaults.find(words[4]);
+  if (fault == kFaults.end()) return "error: unknown fault " + words[4];
+  backend.fail(fault->second, words[2], words[3], *times);
+  return "ok";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> positional;
   std::size_t history = 0;
+  bool control = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--history" && i + 1 < argc) {
       history = std::strtoul(argv[++i], nullptr, 10);
+    } else if (arg == "--control") {
+      control = true;
     } else {
       positional.push_back(arg);
     }
   }
   if (positional.empty() || positional.size() > 2) {
-    std::cerr << "usage: fake_backend_server PORT [APP_KEY] [--history N]\n";
+    std::cerr << "usage: fake_backend_server PORT [APP_KEY] [--history N] [--control]\n";
     return 2;
   }
   // Blocked before the server's threads start, so they inherit the mask and only sigwait sees them.
@@ -38,6 +72,7 @@ int main(int argc, char** argv) {
   pelorin::test::FakeBackend backend(options);
   // The line a launcher waits for; it also names the port that 0 chose.
   std::cout << "listening " << backend.port() << std::endl;
+  if (control) pelorin::test::read_control_orders([&backend](const auto& words) { return take_order(backend, words); });
   int received = 0;
   sigwait(&stop_signals, &received);
   return 0;

@@ -295,17 +295,44 @@ export function runDirect(args, env, ms = 20000) {
   });
 }
 
-/** Starts a fake program from the test build and resolves with the first line it prints. */
-export function startFake(name, args, pattern) {
+/**
+ * Starts a fake program from the test build and resolves with the first line it prints that matches
+ * `pattern`. With `control`, the fake takes fault orders on its standard input: `order(line)`
+ * resolves once the fake has taken it (see the tool's header for the orders). `env` replaces the
+ * environment it inherits.
+ */
+export function startFake(name, args, pattern, { control = false, env = process.env } = {}) {
   const path = process.env[`PELORIN_${name.toUpperCase()}`] ?? join(dirname(binary), 'tests', name);
-  const child = spawn(path, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(path, control ? [...args, '--control'] : args, { env, stdio: [control ? 'pipe' : 'ignore', 'pipe', 'inherit'] });
   process.once('exit', () => child.exitCode === null && child.kill('SIGTERM'));
+  // Lines after the first are the answers to orders, in the order the orders were given.
+  const answers = [];
+  const waiting = [];
+  const order = (line) => {
+    const answer = new Promise((resolveAnswer) => waiting.push(resolveAnswer));
+    child.stdin.write(`${line}\n`);
+    return answer.then((text) => {
+      if (text !== 'ok') throw new Error(`${name} refused "${line}": ${text}`);
+    });
+  };
   return new Promise((resolveLine, reject) => {
     let text = '';
+    let started = false;
     child.stdout.on('data', (chunk) => {
       text += chunk;
-      const match = text.match(pattern);
-      if (match) resolveLine({ match, stop: () => child.exitCode === null && child.kill('SIGTERM') });
+      let end;
+      while ((end = text.indexOf('\n')) >= 0) {
+        const line = text.slice(0, end + 1);
+        text = text.slice(end + 1);
+        const match = started ? null : line.match(pattern);
+        if (match) {
+          started = true;
+          resolveLine({ match, child, order, stop: () => child.exitCode === null && child.kill('SIGTERM') });
+        } else if (started) {
+          answers.push(line.trim());
+        }
+        while (answers.length > 0 && waiting.length > 0) waiting.shift()(answers.shift());
+      }
     });
     child.once('exit', (code) => reject(new Error(`${name} ended with ${code}`)));
   });
@@ -315,9 +342,9 @@ export function startFake(name, args, pattern) {
  * The fake Riot API and the fake back-end on loopback, with the environment that points pelorin at
  * them (`riotArgs`: more options for the fake Riot); `writeAppKey(home)` puts the back-end's
  * application key where the installation keeps it. `history` gives the first back-end player that
- * many games.
+ * many games; `control` lets both take fault orders (`riot.order`, `backend.order`).
  */
-export async function startFakes({ history, riotArgs = [] } = {}) {
+export async function startFakes({ history, riotArgs = [], control = false } = {}) {
   const riotKey = 'RGAPI-00000000-window-lane-riot-key';
   const appKey = 'abcdef0123456789'.repeat(4);
   // Games of the last days, so a crawl of the current season finds them.
@@ -325,12 +352,15 @@ export async function startFakes({ history, riotArgs = [] } = {}) {
   // Live games began ten minutes ago, as a game in progress would.
   const liveStart = String(Date.now() - 600000);
   const riot = await startFake('fake_riot_server',
-    ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart, ...riotArgs], /listening on (\S+)/);
+    ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart, ...riotArgs], /listening on (\S+)/,
+    { control });
   const backendArgs = history === undefined ? [] : ['--history', String(history)];
-  const backend = await startFake('fake_backend_server', ['0', appKey, ...backendArgs], /listening (\d+)/);
+  const backend = await startFake('fake_backend_server', ['0', appKey, ...backendArgs], /listening (\d+)/, { control });
   return {
     riotKey,
     appKey,
+    riot,
+    backend,
     backendUrl: `http://127.0.0.1:${backend.match[1]}`,
     env: { PELORIN_RIOT_API_BASE: riot.match[1], SOLVANE_API_URL: `http://127.0.0.1:${backend.match[1]}` },
     writeAppKey(home) {

@@ -323,12 +323,20 @@ describe('a tour of the program', () => {
     assert.match(log, / DEBUG pelorin_lib::riot::client: GET /);
     assert.match(log, / DEBUG pelorin_lib::shell::bridge: invoke command=get_champ_select_lobby/);
     const secrets = { 'the Riot key': fakes.riotKey, 'the back-end application key': fakes.appKey, 'the League client password': lobbyPassword };
-    for (const [name, secret] of Object.entries(secrets)) {
+    const logLines = log.split('\n');
+    const found = Object.entries(secrets).map(([name, secret]) => ({
+      name,
+      secret,
+      log: logLines.filter((line) => line.includes(secret)),
+      console: pageConsole.filter((line) => line.includes(secret)),
+    }));
+    // The figures first, so that a run that finds a secret still says how much it read.
+    const leaks = found.reduce((sum, f) => sum + f.log.length + f.console.length, 0);
+    t.diagnostic(`tour: ${Math.round((Date.now() - started) / 1000)} s, ${logLines.length} log lines, ${pageConsole.length} console lines, ${leaks} with a secret`);
+    for (const { name, secret, log: inLog, console: inConsole } of found) {
       assert.ok(secret.length >= 8, name);
-      const lines = log.split('\n').filter((line) => line.includes(secret));
-      assert.deepEqual(lines, [], `${name} is in pelorin's log`);
-      assert.deepEqual(pageConsole.filter((line) => line.includes(secret)), [], `${name} is in the page's console`);
+      assert.deepEqual(inLog, [], `${name} is in pelorin's log`);
+      assert.deepEqual(inConsole, [], `${name} is in the page's console`);
     }
-    t.diagnostic(`tour: ${Math.round((Date.now() - started) / 1000)} s, ${log.split('\n').length} log lines, ${pageConsole.length} console lines`);
   });
 });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,33 @@ TEST_F(SettingsStoreTest, OpeningMakesAnExistingFolderAndFilePrivate) {
   EXPECT_EQ(*load_api_key(dir_), std::optional<std::string>("k"));
   EXPECT_EQ(mode_of(dir_), 0700u);
   EXPECT_EQ(mode_of(dir_ / kSettingsFile), 0600u);
+  EXPECT_EQ(read_file(), R"({"riot_api_key": "k"})");
+}
+
+TEST_F(SettingsStoreTest, OpeningRemovesOnlyTheTemporariesOfAbandonedSaves) {
+  write_file(R"({"riot_api_key": "k"})");
+  const auto old_time = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+  const struct {
+    const char* name;
+    bool old;
+    bool kept;
+  } files[] = {
+      {"settings.json.Ab12Cd", true, false},  // a save killed before its rename
+      {"settings.json.Fr3sh1", false, true},  // maybe the save of another running copy
+      {"settings.json.bak", true, true},      // not a name the store makes
+      {"settings.json.Ab-2Cd", true, true},
+      {"other.json.Ab12Cd", true, true},
+  };
+  for (const auto& f : files) {
+    std::ofstream(dir_ / f.name) << R"({"riot_api_key": "k"})";
+    if (f.old) fs::last_write_time(dir_ / f.name, old_time);
+  }
+  fs::create_directory(dir_ / "settings.json.D1r3ct");
+  fs::last_write_time(dir_ / "settings.json.D1r3ct", old_time);
+
+  EXPECT_EQ(*load_api_key(dir_), std::optional<std::string>("k"));
+  for (const auto& f : files) EXPECT_EQ(fs::exists(dir_ / f.name), f.kept) << f.name;
+  EXPECT_TRUE(fs::is_directory(dir_ / "settings.json.D1r3ct"));
   EXPECT_EQ(read_file(), R"({"riot_api_key": "k"})");
 }
 

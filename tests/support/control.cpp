@@ -1,0 +1,31 @@
+#include "support/control.hpp"
+
+#include <charconv>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace pelorin::test {
+
+void read_control_orders(ControlOrder order) {
+  std::thread([order = std::move(order)] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      std::istringstream words_in(line);
+      std::vector<std::string> words;
+      for (std::string word; words_in >> word;) words.push_back(word);
+      if (words.empty()) continue;
+      const auto answer = order(words);
+      std::cout << answer << std::endl;
+    }
+  }).detach();
+}
+
+std::optional<int> order_count(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace pelorin::test

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelorin::test {
+
+// Takes one order: its words, split on spaces. Answers "ok" or what is wrong with the order.
+using ControlOrder = std::function<std::string(const std::vector<std::string>&)>;
+
+// For a fake run as a process of its own with --control: reads orders from standard input, one a
+// line, on a thread of its own, and writes each answer as one line on standard output, so that the
+// process driving it knows the order holds before it goes on. Ends reading at the end of input.
+void read_control_orders(ControlOrder order);
+
+// The order's count, as a whole number; unset for any other text.
+std::optional<int> order_count(const std::string& text);
+
+}  // namespace pelorin::test
