@@ -1,5 +1,7 @@
 #include "support/control.hpp"
 
+#include <pthread.h>
+
 #include <charconv>
 #include <iostream>
 #include <sstream>
@@ -19,6 +21,18 @@ void read_control_orders(ControlOrder order) {
       std::cout << answer << std::endl;
     }
   }).detach();
+}
+
+StopSignals::StopSignals() {
+  sigemptyset(&signals_);
+  sigaddset(&signals_, SIGINT);
+  sigaddset(&signals_, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+}
+
+void StopSignals::wait() const {
+  int received = 0;
+  sigwait(&signals_, &received);
 }
 
 std::optional<int> order_count(const std::string& text) {

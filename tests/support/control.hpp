@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +16,18 @@ using ControlOrder = std::function<std::string(const std::vector<std::string>&)>
 // line, on a thread of its own, and writes each answer as one line on standard output, so that the
 // process driving it knows the order holds before it goes on. Ends reading at the end of input.
 void read_control_orders(ControlOrder order);
+
+// For a fake run as a process of its own: blocks SIGINT and SIGTERM when made, which must come before
+// the server's threads start so that they inherit the mask and only wait() receives the signals.
+class StopSignals {
+ public:
+  StopSignals();
+  // Returns once SIGINT or SIGTERM arrives.
+  void wait() const;
+
+ private:
+  sigset_t signals_{};
+};
 
 // The order's count, as a whole number; unset for any other text.
 std::optional<int> order_count(const std::string& text);

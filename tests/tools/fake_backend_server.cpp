@@ -7,7 +7,6 @@
 //                                    with PREFIX fail as KIND: not-found, server-error, stall,
 //                                    malformed, duplicate-key
 //   release                          lets every stalled request go on
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -58,12 +57,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: fake_backend_server PORT [APP_KEY] [--history N] [--control]\n";
     return 2;
   }
-  // Blocked before the server's threads start, so they inherit the mask and only sigwait sees them.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  const pelorin::test::StopSignals stop_signals;
 
   pelorin::test::FakeBackendOptions options;
   options.port = static_cast<std::uint16_t>(std::strtoul(positional[0].data(), nullptr, 10));
@@ -73,7 +67,6 @@ int main(int argc, char** argv) {
   // The line a launcher waits for; it also names the port that 0 chose.
   std::cout << "listening " << backend.port() << std::endl;
   if (control) pelorin::test::read_control_orders([&backend](const auto& words) { return take_order(backend, words); });
-  int received = 0;
-  sigwait(&stop_signals, &received);
+  stop_signals.wait();
   return 0;
 }

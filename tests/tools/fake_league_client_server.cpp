@@ -7,7 +7,6 @@
 //   vanish   the next request for the session ends this process once it has been read, unanswered,
 //            as a client that quits or crashes does; its lockfile and folder stay behind
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -44,12 +43,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Blocked before the server's threads start, so only sigwait below receives them.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const pelorin::test::StopSignals stop_signals;
 
   pelorin::test::FakeLeagueClient client;
   static std::atomic<bool> vanish = false;
@@ -66,7 +60,6 @@ int main(int argc, char** argv) {
       return "ok";
     });
   }
-  int received = 0;
-  sigwait(&signals, &received);
+  stop_signals.wait();
   return 0;
 }

@@ -7,7 +7,6 @@
 //   fault TIMES PREFIX KIND   the next TIMES requests (-1: all) whose path after the routing segment
 //                             starts with PREFIX ("*": any) get KIND: 429 (no Retry-After), 429:N
 //                             (Retry-After N), status:N, stall:MS, truncated, malformed, duplicate-key
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -75,17 +74,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Blocked before the server's threads start, so only sigwait below receives them.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const pelorin::test::StopSignals stop_signals;
 
   pelorin::test::FakeRiot riot(options);
   std::cout << "listening on " << riot.base_url() << std::endl;
   if (control) pelorin::test::read_control_orders([&riot](const auto& words) { return take_order(riot, words); });
-  int received = 0;
-  sigwait(&signals, &received);
+  stop_signals.wait();
   return 0;
 }
