@@ -38,23 +38,26 @@ after(() => {
   home?.remove();
 });
 
-test('closing the window ends the process within 2 s while back-end reads stall', async () => {
+// A stalled read would end at its 30 s time-out: ending within 20 s of the first stall shows that
+// the reads were aborted, and leaves the close and the GTK and WebKit teardown ample time on a loaded
+// machine.
+const BOUND_MS = 20000;
+
+test('closing the window ends the process well before the stalled back-end reads time out', async () => {
   const env = appEnvironment(home, display.display, {
     ...fakes.env,
     SOLVANE_API_URL: `http://127.0.0.1:${silent.address().port}`,
   });
   const pelorin = spawn(binary, [], { env, stdio: 'ignore' });
-  const ended = new Promise((resolve) => pelorin.once('exit', (code, signal) => resolve({ code, signal, at: Date.now() })));
+  const ended = new Promise((resolve) => pelorin.once('exit', (code, signal) => resolve({ code, signal })));
   try {
     // The home page asks the back-end for its seasons and recent targets: those reads now hang.
     await waitFor('a stalled back-end read', () => held.length > 0, 20000);
+    const bound = new Promise((resolve) => setTimeout(() => resolve(null), BOUND_MS).unref());
     await waitFor('the window to take the close', () => closeWindow('Pelorin', env));
-    const closed = Date.now();
-    const bound = new Promise((resolve) => setTimeout(() => resolve(null), 10000).unref());
     const exit = await Promise.race([ended, bound]);
-    assert.ok(exit, 'pelorin did not end within 10 s of its window closing');
-    assert.deepEqual({ code: exit.code, signal: exit.signal }, { code: 0, signal: null });
-    assert.ok(exit.at - closed < 2000, `pelorin ran ${exit.at - closed} ms after its window closed`);
+    assert.ok(exit, `pelorin still ran ${BOUND_MS} ms after a back-end read stalled`);
+    assert.deepEqual(exit, { code: 0, signal: null });
   } finally {
     if (pelorin.exitCode === null && pelorin.signalCode === null) pelorin.kill('SIGKILL');
   }

@@ -284,10 +284,13 @@ TEST_F(Crawl, AChosenSeasonBoundsTheIdPagesAndAnEmptyWindowAsksNoPage) {
                     R"({"code":"OLD","label":"Vieille","startAt":1000,"endAt":1000,"isCurrent":false}])";
   const auto current = run();
   ASSERT_TRUE(current.ok()) << current.error().message();
+  std::vector<std::string> pages;
   for (const auto& seen : fake.requests()) {
-    if (seen.target.find("/ids?") != std::string::npos) {
-      EXPECT_NE(seen.target.find("startTime=1735689600&endTime=1767225600"), std::string::npos) << seen.target;
-    }
+    if (seen.target.find("/ids?") != std::string::npos) pages.push_back(seen.target);
+  }
+  ASSERT_FALSE(pages.empty());
+  for (const auto& page : pages) {
+    EXPECT_NE(page.find("startTime=1735689600&endTime=1767225600"), std::string::npos) << page;
   }
 
   const auto pages_before = riot_requests_to("/lol/match/v5/matches/by-puuid/");

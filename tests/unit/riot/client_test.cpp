@@ -390,6 +390,23 @@ TEST(RiotFetch, FailureStatusesActOnTheHeadAlone) {
   }
 }
 
+// The fake's windows are what make "no 429" below mean something. With the limiter's waits on a
+// fake clock nothing paces the client in real time, so a quick series of requests goes past 20 in a
+// second: the fake answers 429 to each arrival that has 20 others within the second before it, and
+// only to those (its long window of 100 stays out of reach).
+TEST(RiotClientRealTime, FakeRiotAnswers429PastTwentyInASecond) {
+  Fixture f;
+  for (int i = 0; i < 25; ++i) (void)riot_fetch(f.client, Routing::Regional, kAccountPath);
+  const auto seen = f.riot.requests();
+  ASSERT_LT(seen.size(), 100u);
+  EXPECT_GT(f.riot.over_limit_count(), 0u);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const bool crowded = i >= 20 && seen[i].arrival - seen[i - 20].arrival < 1s;
+    EXPECT_EQ(seen[i].over_limit, crowded) << "request " << i;
+    EXPECT_EQ(seen[i].status, crowded ? 429 : 200) << "request " << i;
+  }
+}
+
 // Real time against the fake's strict windows: the limiter keeps 25 quick requests from
 // different threads inside 20 per second as Riot counts them, on arrival.
 TEST(RiotClientRealTime, TwentyFiveQuickRequestsDrawNo429) {

@@ -166,10 +166,18 @@ TEST(RateLimiter, SnapshotAfterBurstAndOnceItAged) {
   EXPECT_TRUE(clock.sleeps().empty());
 }
 
-TEST(RateLimitStatus, WritesLongWindowFullAsWaiting) {
-  RateLimitStatus status{3, 20, 1, 100, 100, 120, true};
-  EXPECT_EQ(write_rate_limit_status(status),
-            R"({"shortUsed":3,"shortMax":20,"shortWindowSecs":1,"longUsed":100,"longMax":100,)"
+// Five bursts of twenty, each once the short window has emptied: the short window is free again
+// but the long one is full, and that alone makes the status say waiting.
+TEST(RateLimiter, LongWindowFullIsWaitingWithTheShortOneEmpty) {
+  FakeClock clock;
+  RateLimiter limiter(clock);
+  for (int burst = 0; burst < 5; ++burst) {
+    acquire_n(limiter, 20);
+    clock.advance(1s + kSendJitterMargin);
+  }
+  EXPECT_TRUE(clock.sleeps().empty());
+  EXPECT_EQ(write_rate_limit_status(limiter.status()),
+            R"({"shortUsed":0,"shortMax":20,"shortWindowSecs":1,"longUsed":100,"longMax":100,)"
             R"("longWindowSecs":120,"waiting":true})");
 }
 

@@ -1,5 +1,5 @@
 import { join } from 'node:path';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, onTestFinished } from 'vitest';
 import { recentTargets, rateLimit, seasons } from './fixtures/data';
 import { SHOTS, browserSuite, fail, ok } from './harness';
 
@@ -57,8 +57,10 @@ describe('start-up', () => {
 
 describe('home page', () => {
   it('crawls with progress phases and opens the player page for the season', async () => {
-    const t = await start('/', { crawl_player: 'hold' });
+    const t = await start('/', { crawl_player: 'hold' }, (page) => page.clock.install());
     const { page } = t;
+    // The clock belongs to the browser context: the pages of later tests get it running again.
+    onTestFinished(() => page.clock.resume());
     const progress = page.locator('.border-gold-dim\\/40');
     await expect.poll(() => page.locator('select').inputValue()).toBe('S2025_2');
     expect(await page.locator('select option:checked').textContent()).toBe('S2025 Split 2 · LIVE');
@@ -75,10 +77,12 @@ describe('home page', () => {
     await t.emit('crawl:progress', { puuid: null, phase: 'starting', done: 0, total: 0, message: 'Saison : S2025 Split 2' });
     await progress.getByText('Initialisation').waitFor();
     await progress.getByText('Saison : S2025 Split 2').waitFor();
-    // A running crawl makes the meter poll every 800 ms.
+    // A running crawl makes the meter poll every 800 ms: any 1,600 ms of the page's clock hold two.
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
     const before = (await t.commands('get_rate_limit_status')).length;
-    await page.waitForTimeout(1700);
-    expect((await t.commands('get_rate_limit_status')).length - before).toBeGreaterThanOrEqual(2);
+    await page.clock.runFor(1600);
+    expect((await t.commands('get_rate_limit_status')).length - before).toBe(2);
+    await page.clock.resume();
 
     await t.emit('crawl:progress', { puuid: 'p-1', phase: 'profile', done: 0, total: 0, message: null });
     await progress.getByText('Profil + rangs + masteries').waitFor();
@@ -173,14 +177,33 @@ describe('theme', () => {
   });
 });
 
-describe('screenshots', () => {
-  it('renders home and settings', async () => {
+describe('home and settings', () => {
+  it('shows the recent targets and the meter at home, the saved-key note in settings', async () => {
     const t = await start('/');
-    await t.page.getByText('RECENT TARGETS').waitFor();
-    await t.page.getByText('12/100').waitFor();
-    await t.page.screenshot({ path: join(SHOTS, 'home.png'), fullPage: true });
-    await t.page.getByRole('link', { name: 'SETTINGS' }).click();
-    await t.page.getByText("Une clé est déjà enregistrée. La nouvelle remplacera l'ancienne.").waitFor();
-    await t.page.screenshot({ path: join(SHOTS, 'settings.png'), fullPage: true });
+    const { page } = t;
+    await page.getByText('RECENT TARGETS').waitFor();
+    const tiles = page.locator('section a');
+    await expect.poll(() => tiles.allInnerTexts()).toEqual([
+      'NOVA PULSE#EUW\n\nEMERALD II · 214G',
+      'KESTREL#7777\n\nGOLD I · 42G',
+      'QUIET TIDE#FR1\n\nUNRANKED · no games yet',
+    ]);
+    expect(await tiles.evaluateAll((links) => links.map((a) => a.getAttribute('href')))).toEqual([
+      '/p/Nova%20Pulse/EUW',
+      '/p/Kestrel/7777',
+      '/p/Quiet%20Tide/FR1',
+    ]);
+    // 3 of 20 in the second fill more than 12 of 100 in the two minutes: the bar shows 15 %.
+    const meter = page.getByTitle('API Riot — 3/20 req sur 1s · 12/100 sur 120s');
+    expect(await meter.innerText()).toBe('12/100');
+    expect(await meter.locator('.h-full').evaluate((e) => (e as HTMLElement).style.width)).toBe('15%');
+    await page.screenshot({ path: join(SHOTS, 'home.png'), fullPage: true });
+
+    await page.getByRole('link', { name: 'SETTINGS' }).click();
+    await page.getByText("Une clé est déjà enregistrée. La nouvelle remplacera l'ancienne.").waitFor();
+    expect(await page.locator('h1').innerText()).toBe('CONFIGURE\nRIOT KEY.');
+    expect(await page.locator('input[type=password]').inputValue()).toBe('');
+    expect(await page.getByRole('button', { name: 'Enregistrer' }).isEnabled()).toBe(true);
+    await page.screenshot({ path: join(SHOTS, 'settings.png'), fullPage: true });
   });
 });

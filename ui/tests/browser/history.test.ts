@@ -1,6 +1,6 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, onTestFinished } from 'vitest';
 import { toLocalIsoDate } from '../../lib/calendar';
 import { rateLimit, recentTargets, seasons } from './fixtures/data';
 import { activityOf, historyGames } from './fixtures/history';
@@ -29,8 +29,18 @@ const gamesHeader = (page: Page) => text(page, '[data-section="02"] header');
 
 describe('history page', () => {
   it('loads the profile, then the activity and up to 5,000 games, and draws the page', async () => {
-    const t = await suite.start(`${PATH}?season=S2025_2`, { get_profile_by_riot_id: 'hold' });
+    // The page's clock stands at 2025-06-15 12:00 UTC, 45 days and 14 hours after the running
+    // season began (2025-04-30 22:00 UTC): the window counts 46 days, and today is 2025-06-15.
+    const now = Date.UTC(2025, 5, 15, 12);
+    const games = historyGames(45, now - 3600_000);
+    const t = await suite.start(
+      `${PATH}?season=S2025_2`,
+      { get_profile_by_riot_id: 'hold', get_activity_timeline: ok(activityOf(games)), get_match_history: ok(games) },
+      (page) => page.clock.setFixedTime(now),
+    );
     const { page } = t;
+    // The clock belongs to the browser context: the pages of later tests get the real time again.
+    onTestFinished(() => page.clock.setSystemTime(Date.now()));
     await page.getByText('LOADING ····').waitFor();
     expect(await t.commands('get_match_history')).toEqual([]);
     await t.release('get_profile_by_riot_id', ok(profile()));
@@ -56,15 +66,9 @@ describe('history page', () => {
     ]);
     expect(await page.getByRole('button', { name: /^Tous champions \(8\)/ }).count()).toBe(1);
     expect(await page.getByRole('button', { name: '✕ RESET' }).isDisabled()).toBe(true);
-    const days = Math.ceil((Date.now() - seasons[1]!.startAt) / 86_400_000);
-    expect(await text(page, '[data-section="01"] header')).toBe(`01\nACTIVITÉ\n// ${days} JOURS\n⇄ COMPARER 2 SAISONS`);
+    expect(await text(page, '[data-section="01"] header')).toBe('01\nACTIVITÉ\n// 46 JOURS\n⇄ COMPARER 2 SAISONS');
     expect(await gamesHeader(page)).toBe('02\nGAMES\n// TOUTES · 45 GAMES\n20 / 45 AFFICHÉS');
-    expect(await page.locator('[data-testid=calendar-grid] [data-date]').last().getAttribute('data-date')).toBe(
-      await page.evaluate(() => {
-        const d = new Date();
-        return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
-      }),
-    );
+    expect(await page.locator('[data-testid=calendar-grid] [data-date]').last().getAttribute('data-date')).toBe('2025-06-15');
     expect(await text(page, '[data-testid=day-group]')).toMatch(
       /^[A-ZÉÛ]+ \d\d [A-ZÉÛ]+ \d{4}\n·\n\d+ games · \d+W \d+L · \d+%\n·\n(\d+h )?\d+min/,
     );

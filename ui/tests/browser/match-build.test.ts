@@ -118,11 +118,12 @@ describe('statistics comparison tab', () => {
 
     await page.getByRole('button', { name: 'CS / min' }).click();
     expect(await chart.locator('h2').innerText()).toBe('CS / MIN');
-    const perMinute = await chart.locator('[data-stat-row] > span:last-child').allInnerTexts();
-    for (const v of perMinute) expect(v).toMatch(/^\d+\.\d$/);
-    const minutes = MATCH_DETAIL.gameDuration / 60;
-    const cs = [...blue, ...red].map((p) => (p.totalMinionsKilled + p.neutralMinionsKilled) / minutes);
-    expect(perMinute.map(Number)).toEqual(cs.map((v) => Math.round(v * 10) / 10));
+    // Minions and monsters over the 30:43 game, blue then red: Vayne 236, Viego 167, Yone 234,
+    // Veigar 249, MissFortune 30; Chogath 176, Diana 215 (6.9995 a minute), Fizz 159, Samira 206,
+    // Rakan 42.
+    expect(await chart.locator('[data-stat-row] > span:last-child').allInnerTexts()).toEqual([
+      '7.7', '5.4', '7.6', '8.1', '1.0', '5.7', '7.0', '5.2', '6.7', '1.4',
+    ]);
     expect(await page.getByRole('button', { name: 'CS / min' }).getAttribute('aria-pressed')).toBe('true');
     expect(new URL(page.url()).searchParams.get('tab')).toBe('graphiques');
   });

@@ -129,14 +129,8 @@ describe('timeline tab', () => {
 
     const chart = page.getByRole('img', { name: 'Gold cumulé' });
     await chart.waitFor();
-    const lastFrame = timeline.frames.at(-1);
-    const side = (team: number) =>
-      (lastFrame?.participants ?? [])
-        .filter((pf) => players.some((p) => p.puuid === pf.puuid && p.teamId === team))
-        .reduce((sum, pf) => sum + pf.totalGold, 0);
-    const gap = side(100) - side(200);
-    const gapText = `${(Math.round(Math.abs(gap) / 100) / 10).toFixed(1)}k pour ${gap >= 0 ? 'Blue Side' : 'Red Side'}`;
-    expect(await page.getByTestId('final-gap').innerText()).toBe(`${gap >= 0 ? '+' : ''}${gapText}`);
+    // The last frame's gold: blue 52,220, red 60,165, so red leads by 7,945.
+    expect(await page.getByTestId('final-gap').innerText()).toBe('7.9k pour Red Side');
     expect(await chart.locator('path[stroke-width="2.4"]').count()).toBe(2);
     for (const d of await chart.locator('path').evaluateAll((ps) => ps.map((p) => p.getAttribute('d') ?? ''))) {
       expect(d).not.toContain('NaN');

@@ -1,7 +1,7 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { uniqueKeys } from '../../lib/keys';
 import { matchPath } from '../../lib/links';
-import { formatFixed, formatFrench, formatPercent, formatRounded, formatUserLocale } from '../../lib/numbers';
+import { formatFixed, formatFrench, formatPercent, formatRounded } from '../../lib/numbers';
 import { divisionDigit, rankTooltip, tierAbbreviation, tierColourClass } from '../../lib/rank';
 import { formatKda, formatPerMinute, isWinningRate, killParticipation, winRate } from '../../lib/stats';
 import { formatAge, formatDuration, formatUpdatedAgo, liveElapsedSeconds } from '../../lib/time';
@@ -106,9 +106,27 @@ describe('locale regimes', () => {
     expect(formatFrench(null)).toBe('—');
   });
 
-  it("follows the runtime's locale for the user's numbers, not a fixed one", () => {
-    expect(formatUserLocale(1234567)).toBe((1234567).toLocaleString());
-    expect(formatUserLocale(Number.NaN)).toBe('—');
+  // The formatter is made when the module loads: each case loads it again under another default
+  // locale, as a user's system would give one.
+  it.each([
+    ['en-US', '1,234,567.5'],
+    ['de-DE', '1.234.567,5'],
+    ['fr-FR', '1\u202f234\u202f567,5'],
+  ])("follows the runtime's locale for the user's numbers, not a fixed one (%s)", async (locale, expected) => {
+    vi.stubGlobal(
+      'Intl',
+      Object.assign(Object.create(Intl), {
+        NumberFormat: class extends Intl.NumberFormat {
+          constructor(locales?: string | string[], options?: Intl.NumberFormatOptions) {
+            super(locales ?? locale, options);
+          }
+        },
+      }),
+    );
+    vi.resetModules();
+    const numbers = await import('../../lib/numbers');
+    expect(numbers.formatUserLocale(1234567.5)).toBe(expected);
+    expect(numbers.formatUserLocale(Number.NaN)).toBe('—');
   });
 });
 
