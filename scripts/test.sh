@@ -25,7 +25,7 @@ step setup scripts/setup.sh || exit 1
 # Every program the builds and lanes start. One missing here would otherwise surface as a lane
 # failing halfway with ENOENT; stop before building and name it.
 missing=()
-for program in cmake ninja ctest clang++-14 node npm npx Xvfb /usr/bin/WebKitWebDriver /usr/bin/chromium import; do
+for program in cmake ninja ctest clang++-14 node npm npx Xvfb /usr/bin/WebKitWebDriver /usr/bin/chromium import xdotool; do
   command -v "$program" >/dev/null 2>&1 || missing+=("$program")
 done
 # The window lane closes a window as a window manager would, through Debian's Python X library.

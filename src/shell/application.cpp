@@ -14,6 +14,7 @@
 #include "shell/main_queue.hpp"
 #include "shell/page_events.hpp"
 #include "shell/permissions.hpp"
+#include "shell/shortcuts.hpp"
 
 namespace pelorin::shell {
 namespace {
@@ -178,6 +179,68 @@ struct Shell {
     return TRUE;
   }
 
+  static Modifiers modifiers_of(guint state) {
+    return {.shift = (state & GDK_SHIFT_MASK) != 0,
+            .control = (state & GDK_CONTROL_MASK) != 0,
+            .alt = (state & GDK_MOD1_MASK) != 0,
+            .other = (state & (GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK)) != 0};
+  }
+
+  // The page's own caches live in its script and go with it. What the view kept of the outside
+  // services' answers (the static-data versions, runes, images) would still serve the new page for as
+  // long as their headers allow, so it goes first: the reloaded page asks everything again.
+  void reload() {
+    WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(web_context);
+    const auto kept =
+        static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE);
+    webkit_website_data_manager_clear(data, kept, 0, nullptr, &Shell::reload_when_cleared, g_object_ref(view));
+  }
+
+  static void reload_when_cleared(GObject* manager, GAsyncResult* result, gpointer data) {
+    auto* view = WEBKIT_WEB_VIEW(data);
+    GError* error = nullptr;
+    if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, &error)) {
+      log::warn(kTarget, "failed to clear the web view's caches before a reload", {{"error", error->message}});
+      g_error_free(error);
+    }
+    // A window closed meanwhile has taken its view out: nothing to reload.
+    if (gtk_widget_get_parent(GTK_WIDGET(view)) != nullptr) webkit_web_view_reload(view);
+    g_object_unref(view);
+  }
+
+  void act(WindowAction action) {
+    switch (action) {
+      case WindowAction::Reload:
+        reload();
+        break;
+      case WindowAction::Back:
+        if (webkit_web_view_can_go_back(view)) webkit_web_view_go_back(view);
+        break;
+      case WindowAction::Forward:
+        if (webkit_web_view_can_go_forward(view)) webkit_web_view_go_forward(view);
+        break;
+      case WindowAction::None:
+        break;
+    }
+  }
+
+  // Runs before the focused widget sees the key, so that the shortcuts work from the page's fields too.
+  static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* self = static_cast<Shell*>(data);
+    const auto action = action_for_key(event->keyval, modifiers_of(event->state));
+    if (self->view == nullptr || action == WindowAction::None) return FALSE;
+    self->act(action);
+    return TRUE;
+  }
+
+  static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+    const auto action = action_for_button(event->button);
+    if (action == WindowAction::None) return FALSE;
+    // A quick second press also arrives as a double-click event: one step per press.
+    if (event->type == GDK_BUTTON_PRESS) static_cast<Shell*>(data)->act(action);
+    return TRUE;
+  }
+
   void deliver_event(const std::string& name, const std::string& payload) {
     if (view == nullptr || page_origin() != kAppOrigin) return;
     GVariantBuilder arguments;
@@ -200,6 +263,7 @@ struct Shell {
                                                  nullptr));
     g_object_unref(settings);
     g_signal_connect(created, "decide-policy", G_CALLBACK(&Shell::on_decide_policy), this);
+    g_signal_connect(created, "button-press-event", G_CALLBACK(&Shell::on_button_press), this);
     if (options.automation) {
       // The WebDriver session ends by closing its view: that closes the application.
       g_signal_connect_swapped(created, "close", G_CALLBACK(gtk_widget_destroy), window);
@@ -282,6 +346,7 @@ struct Shell {
     limits.min_height = static_cast<int>(config.min_height);
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
     set_icon();
+    g_signal_connect(window, "key-press-event", G_CALLBACK(&Shell::on_key_press), this);
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                        auto* self = static_cast<Shell*>(data);
                        self->view = nullptr;
