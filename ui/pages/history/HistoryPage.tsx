@@ -4,6 +4,7 @@ import { nativeApi } from '../../api/nativeApi';
 import type { ActivityTimeline, DailyPlay, MatchHistoryEntry, PlayerProfile } from '../../api/types';
 import { useSequenceGuard } from '../../api/useSequenceGuard';
 import { ProfileNav } from '../../components/ProfileNav';
+import { ProfileSection } from '../../components/ProfileSection';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
 import type { CalendarSelection } from '../../lib/calendar';
@@ -26,7 +27,6 @@ import {
   type QueueFilter,
   type RoleFilter,
 } from '../../lib/history';
-import { ProfileSection } from '../player/OverviewSections';
 import { ActivityCalendar } from './ActivityCalendar';
 import { ChampionFilter } from './ChampionFilter';
 import { DayGroupedMatchList } from './DayGroupedMatchList';
