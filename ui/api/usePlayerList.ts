@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { heldFor, hold, type Held } from '../lib/heldData';
 import type { PlayerProfile } from './types';
 import { nativeApi } from './nativeApi';
 import { useSequenceGuard } from './useSequenceGuard';
@@ -6,16 +7,19 @@ import { useSequenceGuard } from './useSequenceGuard';
 export interface PlayerList<T> {
   /** The profile of the last load; kept when the list then failed. */
   profile: PlayerProfile | null;
-  /** The last list received; the previous one stays while a new load runs. */
-  list: T[];
+  /** The last list received for this player; the previous one stays while a new season loads. */
+  list: readonly T[];
   loading: boolean;
   error: string | null;
 }
 
+const NOTHING: readonly never[] = [];
+
 /**
  * The profile of the address's player for the season, then one list of that player's statistics.
  * Loads at mount and again when the player or the season changes; answers that belong to an
- * address the page has left are dropped.
+ * address the page has left are dropped, and what was loaded for one player is never returned
+ * for another.
  */
 export function usePlayerList<T>(
   gameName: string,
@@ -23,31 +27,40 @@ export function usePlayerList<T>(
   seasonCode: string | null,
   fetchList: (puuid: string, seasonCode: string | null) => Promise<T[]>,
 ): PlayerList<T> {
-  const [profile, setProfile] = useState<PlayerProfile | null>(null);
-  const [list, setList] = useState<T[]>([]);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
+  const [profile, setProfile] = useState<Held<PlayerProfile> | null>(null);
+  const [list, setList] = useState<Held<readonly T[]> | null>(null);
+  // Whether a load is running; unknown (so loading) until one starts for this player.
+  const [load, setLoad] = useState<Held<boolean> | null>(null);
+  const [error, setError] = useState<Held<string> | null>(null);
   const guard = useSequenceGuard(gameName, tagLine, seasonCode);
+  const riotId = `${gameName}#${tagLine}`;
 
   useEffect(() => {
     if (!gameName || !tagLine) return;
     const ticket = guard.begin('list');
-    setLoading(true);
+    const owner = { riotId };
+    setLoad(hold(true, owner));
     setError(null);
     (async () => {
       try {
-        const answer = await nativeApi.getProfileByRiotId(`${gameName}#${tagLine}`, seasonCode);
+        const answer = await nativeApi.getProfileByRiotId(riotId, seasonCode);
         if (!ticket.current()) return;
-        setProfile(answer);
+        setProfile(hold(answer, owner));
         const received = await fetchList(answer.puuid, seasonCode);
-        if (ticket.current()) setList(received);
+        if (ticket.current()) setList(hold(received, owner));
       } catch (err) {
-        if (ticket.current()) setError(String(err));
+        if (ticket.current()) setError(hold(String(err), owner));
       }
-      if (ticket.current()) setLoading(false);
+      if (ticket.current()) setLoad(hold(false, owner));
     })();
     // The list asked for is fixed per page; the load follows the address only.
-  }, [gameName, tagLine, seasonCode, guard]);
+  }, [gameName, tagLine, riotId, seasonCode, guard]);
 
-  return { profile, list, loading, error };
+  const address = { riotId };
+  return {
+    profile: heldFor(profile, address),
+    list: heldFor(list, address) ?? NOTHING,
+    loading: heldFor(load, address) ?? true,
+    error: heldFor(error, address),
+  };
 }

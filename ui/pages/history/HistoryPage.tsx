@@ -4,9 +4,11 @@ import { nativeApi } from '../../api/nativeApi';
 import type { ActivityTimeline, DailyPlay, MatchHistoryEntry, PlayerProfile } from '../../api/types';
 import { useSequenceGuard } from '../../api/useSequenceGuard';
 import { ProfileNav } from '../../components/ProfileNav';
+import { ProfileSection } from '../../components/ProfileSection';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
 import type { CalendarSelection } from '../../lib/calendar';
+import { heldFor, hold, type Held } from '../../lib/heldData';
 import {
   ALL_CHAMPIONS,
   HISTORY_FETCH_LIMIT,
@@ -25,13 +27,13 @@ import {
   type QueueFilter,
   type RoleFilter,
 } from '../../lib/history';
-import { ProfileSection } from '../player/OverviewSections';
 import { ActivityCalendar } from './ActivityCalendar';
 import { ChampionFilter } from './ChampionFilter';
 import { DayGroupedMatchList } from './DayGroupedMatchList';
 import { SeasonComparePanel } from './SeasonComparePanel';
 
 const NO_DAYS: DailyPlay[] = [];
+const NO_MATCHES: MatchHistoryEntry[] = [];
 
 interface FilterButtonsProps<K extends string> {
   keys: readonly K[];
@@ -87,11 +89,13 @@ export function HistoryPage() {
   const { seasonCode, setSeasonCode, selectorValue } = useSeasonParam();
   const seasons = useSeasons();
 
-  const [profile, setProfile] = useState<PlayerProfile | null>(null);
-  const [activity, setActivity] = useState<ActivityTimeline | null>(null);
-  const [matches, setMatches] = useState<MatchHistoryEntry[]>([]);
+  // What was loaded belongs to the player of the address it was loaded for, and shows only there.
+  const [heldProfile, setHeldProfile] = useState<Held<PlayerProfile> | null>(null);
+  const [heldRecords, setHeldRecords] = useState<Held<{ activity: ActivityTimeline; matches: MatchHistoryEntry[] }> | null>(
+    null,
+  );
   const [loads, setLoads] = useState(0);
-  const [error, setError] = useState<string | null>(null);
+  const [heldError, setHeldError] = useState<Held<string> | null>(null);
   const [queue, setQueue] = useState<QueueFilter>('ALL');
   const [role, setRole] = useState<RoleFilter>('ALL');
   const [champion, setChampion] = useState(ALL_CHAMPIONS);
@@ -101,30 +105,37 @@ export function HistoryPage() {
   const [compare, setCompare] = useState<{ left: string | null; right: string | null }>({ left: null, right: null });
 
   const guard = useSequenceGuard(gameName, tagLine, seasonCode);
+  const riotId = `${gameName}#${tagLine}`;
+  const address = { riotId };
+  const profile = heldFor(heldProfile, address);
+  const records = heldFor(heldRecords, address);
+  const activity = records?.activity ?? null;
+  const matches = records?.matches ?? NO_MATCHES;
+  const error = heldFor(heldError, address);
   const puuid = profile?.puuid ?? null;
 
   useEffect(() => {
     setSelection(null);
     const ticket = guard.begin('load');
-    setError(null);
+    const owner = { riotId };
+    setHeldError(null);
     void (async () => {
       try {
-        const found = await nativeApi.getProfileByRiotId(`${gameName}#${tagLine}`, seasonCode);
+        const found = await nativeApi.getProfileByRiotId(riotId, seasonCode);
         if (!ticket.current()) return;
-        setProfile(found);
+        setHeldProfile(hold(found, owner));
         const [timeline, history] = await Promise.all([
           nativeApi.getActivityTimeline(found.puuid, seasonCode),
           nativeApi.getMatchHistory(found.puuid, seasonCode, HISTORY_FETCH_LIMIT),
         ]);
         if (!ticket.current()) return;
-        setActivity(timeline);
-        setMatches(history);
+        setHeldRecords(hold({ activity: timeline, matches: history }, owner));
         setLoads((n) => n + 1);
       } catch (err) {
-        if (ticket.current()) setError(String(err));
+        if (ticket.current()) setHeldError(hold(String(err), owner));
       }
     })();
-  }, [gameName, tagLine, seasonCode, guard]);
+  }, [riotId, seasonCode, guard]);
 
   const season = seasons.find((s) => s.code === seasonCode);
   // "Now" is read when the window is worked out, and stays put while the page is open.

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
 import { ProfileNav } from '../../components/ProfileNav';
+import { heldFor, hold, type Held } from '../../lib/heldData';
 import { LiveGameView, LobbyView, NoLobbyNotice } from './LiveViews';
 import { INITIAL_LIVE_STATE, startLivePoller, type LiveState } from './livePoller';
 
@@ -10,14 +11,13 @@ export function LivePage() {
   const params = useParams();
   const gameName = params.gameName ?? '';
   const tagLine = params.tagLine ?? '';
-  const [state, setState] = useState<LiveState>(INITIAL_LIVE_STATE);
+  const riotId = `${gameName}#${tagLine}`;
+  // The lookups of one player; another player's address starts from the initial state.
+  const [held, setHeld] = useState<Held<LiveState> | null>(null);
 
-  useEffect(() => {
-    setState(INITIAL_LIVE_STATE);
-    return startLivePoller(`${gameName}#${tagLine}`, nativeApi, setState);
-  }, [gameName, tagLine]);
+  useEffect(() => startLivePoller(riotId, nativeApi, (state) => setHeld(hold(state, { riotId }))), [riotId]);
 
-  const { puuid, lobby, game, loading, error, lastUpdate } = state;
+  const { puuid, lobby, game, loading, error, lastUpdate } = heldFor(held, { riotId }) ?? INITIAL_LIVE_STATE;
   return (
     <>
       <ProfileNav gameName={gameName} tagLine={tagLine} />

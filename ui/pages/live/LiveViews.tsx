@@ -1,8 +1,12 @@
 import { Link } from 'react-router';
 import type { ChampSelectLobby, LiveGame, LiveParticipant } from '../../api/types';
+import { RankBadge } from '../../components/RankBadge';
 import { championIconUrlById, queueLabel, summonerSpellImageUrl, useStaticDataVersion } from '../../data/staticData';
 import { uniqueKeys } from '../../lib/keys';
+import { matchPath } from '../../lib/links';
+import { formatRounded } from '../../lib/numbers';
 import { profilePath } from '../../lib/playerLinks';
+import { isWinningRate, winRate } from '../../lib/stats';
 import { formatDuration, liveElapsedSeconds } from '../../lib/time';
 
 export type Accent = 'var(--color-cyan)' | 'var(--color-magenta)';
@@ -29,6 +33,14 @@ export function SpellIcon({ spellId, version }: { spellId: number; version: stri
     <div className="w-[18px] h-[18px] border border-line overflow-hidden" data-spell={spellId}>
       {url !== null && <img src={url} alt="" loading="lazy" className="block w-full h-full" />}
     </div>
+  );
+}
+
+/** " · {p}% WR" of a shared record, in the win tone from 50 % and the loss tone below. */
+function SharedWinRate({ wins, games }: { wins: number; games: number }) {
+  const rate = winRate(wins, games);
+  return (
+    <span className={isWinningRate(rate) ? 'text-cyan' : 'text-magenta'}> · {formatRounded(rate)}% WR</span>
   );
 }
 
@@ -73,15 +85,41 @@ export function LiveParticipantRow({ participant: p, rootPuuid, accent }: LivePa
             </span>
           )}
           {isRoot && <span className="eyebrow-cyan text-[9px]">· TOI</span>}
+          <RankBadge tier={p.tier} division={p.division} leaguePoints={p.leaguePoints} />
         </div>
         <div className="mono text-[10px] mt-1 flex flex-wrap gap-x-2">
-          {p.gamesIndexed === 0 && <span className="text-faint">jamais indexé</span>}
+          {p.gamesIndexed > 0 ? (
+            <span className="text-dim">{p.gamesIndexed} games indexées</span>
+          ) : (
+            <span className="text-faint">jamais indexé</span>
+          )}
+          {p.gamesWithRoot > 0 && (
+            <span>
+              <span className="text-cyan font-semibold">↗ {p.gamesWithRoot} avec</span>
+              <SharedWinRate wins={p.winsWithRoot} games={p.gamesWithRoot} />
+            </span>
+          )}
+          {p.gamesVsRoot > 0 && (
+            <span>
+              <span className="text-magenta font-semibold">↘ {p.gamesVsRoot} contre</span>
+              <SharedWinRate wins={p.winsVsRoot} games={p.gamesVsRoot} />
+            </span>
+          )}
           {!isRoot && p.puuid !== '' && p.gamesWithRoot === 0 && p.gamesVsRoot === 0 && (
             <span className="text-faint">jamais croisé</span>
           )}
         </div>
       </div>
-      <div className="text-right">
+      <div className="text-right flex flex-col items-end gap-1">
+        {p.lastSharedMatchId !== null && p.lastSharedMatchId !== '' && rootPuuid !== null && (
+          <Link
+            to={matchPath(p.lastSharedMatchId, rootPuuid)}
+            title="Voir le dernier match qu'on a partagé"
+            className="eyebrow text-[9px] text-faint hover:text-cyan"
+          >
+            DERNIÈRE GAME →
+          </Link>
+        )}
         {profile !== null && (
           <Link to={profile} className="eyebrow text-[9px] text-faint hover:text-cyan">
             PROFIL →

@@ -5,6 +5,7 @@ import type { LiveGame, LiveParticipant } from '../../api/types';
 import { useSequenceGuard } from '../../api/useSequenceGuard';
 import { ChampionIcon } from '../../components/ChampionIcon';
 import { queueLabel } from '../../data/staticData';
+import { heldFor, hold, type Held } from '../../lib/heldData';
 import { uniqueKeys } from '../../lib/keys';
 import { profilePath } from '../../lib/playerLinks';
 import { formatDuration, liveElapsedSeconds } from '../../lib/time';
@@ -57,8 +58,9 @@ export function LiveTeamList({ label, participants, rootPuuid }: LiveTeamListPro
 
 /** Whether the player is in a game now, polled every minute; draws nothing otherwise. */
 export function LiveBanner({ puuid }: { puuid: string }) {
-  // undefined until the first answer; null while the player is not in a game.
-  const [game, setGame] = useState<LiveGame | null | undefined>(undefined);
+  // The last answer, with the puuid it was asked for: a game stored for one player is never drawn
+  // for another. Its value is null while the player is not in a game.
+  const [stored, setStored] = useState<Held<LiveGame | null> | null>(null);
   const guard = useSequenceGuard(puuid);
 
   useEffect(() => {
@@ -67,7 +69,7 @@ export function LiveBanner({ puuid }: { puuid: string }) {
       // A failed poll keeps what is shown; the next one tries again.
       nativeApi.getLiveGame(puuid).then(
         (answer) => {
-          if (ticket.current()) setGame(answer);
+          if (ticket.current()) setStored(hold(answer, { puuid }));
         },
         () => {},
       );
@@ -77,7 +79,8 @@ export function LiveBanner({ puuid }: { puuid: string }) {
     return () => clearInterval(timer);
   }, [puuid, guard]);
 
-  if (!game) return null;
+  const game = heldFor(stored, { puuid });
+  if (game === null) return null;
   const viewed = game.participants.find((p) => p.puuid === puuid);
   const elapsed = formatDuration(liveElapsedSeconds(game.gameStartTime, game.gameLength));
   return (

@@ -1,4 +1,3 @@
-import type { ReactNode } from 'react';
 import { Link } from 'react-router';
 import type {
   ActivityTimeline,
@@ -10,6 +9,7 @@ import type {
   RoleStat,
 } from '../../api/types';
 import { MatchList } from '../../components/MatchList';
+import { ProfileSection } from '../../components/ProfileSection';
 import { championImageUrl, useStaticDataVersion } from '../../data/staticData';
 import { uniqueKeys } from '../../lib/keys';
 import { NO_VALUE, formatFixed, formatRounded } from '../../lib/numbers';
@@ -33,41 +33,6 @@ export const TOP_CHAMPIONS = 5;
 // gap, so a row that is not full leaves no line-coloured hole.
 const LINED_GRID = 'grid gap-[2px] p-[2px]';
 const LINED_CELL = 'ring-2 ring-line';
-
-export interface ProfileSectionProps {
-  id: string;
-  title: string;
-  kicker?: ReactNode;
-  rightLabel?: string;
-  rightTo?: string;
-  /** Controls drawn at the right of the title line. */
-  aside?: ReactNode;
-  children: ReactNode;
-}
-
-export function ProfileSection({ id, title, kicker, rightLabel, rightTo, aside, children }: ProfileSectionProps) {
-  const right = rightLabel === undefined ? null : `${rightLabel.toUpperCase()} →`;
-  return (
-    <section className="mt-12" data-section={id}>
-      <header className="flex items-baseline gap-3 mb-4">
-        <span className="mono text-xs text-cyan">{id}</span>
-        <h2 className="display-cond text-[28px] m-0 uppercase">{title}</h2>
-        {kicker !== undefined && <span className="eyebrow">// {kicker}</span>}
-        <span className="flex-1" />
-        {aside}
-        {right !== null &&
-          (rightTo === undefined ? (
-            <span className="eyebrow-cyan">{right}</span>
-          ) : (
-            <Link to={rightTo} className="eyebrow-cyan hover:underline">
-              {right}
-            </Link>
-          ))}
-      </header>
-      {children}
-    </section>
-  );
-}
 
 export interface SkeletonGridProps {
   columns: number;

@@ -21,7 +21,7 @@ export function RankTile({ rank, queueType, muted }: RankTileProps) {
   const label = (
     <div className="eyebrow text-[10px]">
       {RANK_TILE_LABELS.get(queueType) ?? queueType}
-      {muted && <span className="text-faint"> · {queueTypeLabel(rank?.queueType ?? queueType).toUpperCase()}</span>}
+      {muted && rank !== null && <span className="text-faint"> · {queueTypeLabel(rank.queueType).toUpperCase()}</span>}
     </div>
   );
   if (rank === null) {

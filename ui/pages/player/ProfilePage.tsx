@@ -8,6 +8,7 @@ import { CrawlProgressBox } from '../../components/CrawlProgressBox';
 import { ProfileNav } from '../../components/ProfileNav';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
+import { heldFor, hold, type Held, type PlayerRef } from '../../lib/heldData';
 import { profilePath, profilePathWithSeason, searchWithout } from '../../lib/playerLinks';
 import { LiveBanner } from './LiveBanner';
 import { OverviewSections, type SectionData } from './OverviewSections';
@@ -21,13 +22,6 @@ export const MERGE_PROMPT =
 const MERGE_TOOLTIP =
   'Cas particulier : si le compte a été renommé ET que Riot a aussi changé le puuid (rare), saisir le pseudo actuel pour fusionner. Le bouton REFRESH gère déjà les cas standards automatiquement.';
 
-/** A profile with the address (gameName, tagLine) whose load brought it. */
-interface HeldProfile {
-  profile: PlayerProfile;
-  gameName: string;
-  tagLine: string;
-}
-
 export function ProfilePage() {
   const params = useParams();
   const gameName = params.gameName ?? '';
@@ -39,23 +33,30 @@ export function ProfilePage() {
   const queryPuuid = new URLSearchParams(search).get('puuid');
   const riotId = `${gameName}#${tagLine}`;
 
-  const [held, setHeld] = useState<HeldProfile | null>(null);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
-  const [refreshing, setRefreshing] = useState(false);
-  const [sections, setSections] = useState<SectionData | null>(null);
+  // Everything the page holds belongs to the player it was loaded or started for, and is drawn, or
+  // acted on, only while the address names that player.
+  const [heldProfile, setHeldProfile] = useState<Held<PlayerProfile> | null>(null);
+  // Whether a profile load is running; unknown (so loading) until one starts for this player.
+  const [profileLoad, setProfileLoad] = useState<Held<boolean> | null>(null);
+  const [heldError, setHeldError] = useState<Held<string> | null>(null);
+  const [heldRefresh, setHeldRefresh] = useState<Held<true> | null>(null);
+  const [heldSections, setHeldSections] = useState<Held<SectionData> | null>(null);
   const [sectionsLoading, setSectionsLoading] = useState(false);
-  const [merging, setMerging] = useState(false);
-  const [notice, setNotice] = useState<string | null>(null);
+  const [heldMerge, setHeldMerge] = useState<Held<true> | null>(null);
+  const [heldNotice, setHeldNotice] = useState<Held<string> | null>(null);
 
-  const profile = held?.profile ?? null;
+  const address: PlayerRef = { riotId, puuid: queryPuuid };
+  const profile = heldFor(heldProfile, address);
+  const loading = heldFor(profileLoad, address) ?? true;
+  const error = heldFor(heldError, address);
+  const refreshing = heldFor(heldRefresh, address) !== null;
+  const merging = heldFor(heldMerge, address) !== null;
+  const notice = heldFor(heldNotice, address);
   const puuid = profile?.puuid ?? null;
+  const sections = heldFor(heldSections, { puuid });
   // Loads and actions belong to the player and season of the address; sections to the profile shown.
   const addressGuard = useSequenceGuard(gameName, tagLine, seasonCode);
   const sectionGuard = useSequenceGuard(puuid, seasonCode);
-  // The merge and the refresh's recovery act on the player the address names, never on a profile
-  // still drawn from the previous address while the new one loads.
-  const addressProfile = held !== null && held.gameName === gameName && held.tagLine === tagLine ? held.profile : null;
 
   const seasonLabel = seasons.find((s) => s.code === seasonCode)?.label ?? 'TOUTES SAISONS';
   const renamedAddress = (name: string, tag: string) => profilePath(name, tag) + searchWithout(search, 'puuid');
@@ -63,11 +64,12 @@ export function ProfilePage() {
   async function loadProfile(): Promise<void> {
     if (!gameName || !tagLine) return;
     const ticket = addressGuard.begin('profile');
-    setLoading(true);
-    setError(null);
+    const owner = { riotId };
+    setProfileLoad(hold(true, owner));
+    setHeldError(null);
     try {
       const answer = await nativeApi.getProfileByRiotId(riotId, seasonCode);
-      if (ticket.current()) setHeld({ profile: answer, gameName, tagLine });
+      if (ticket.current()) setHeldProfile(hold(answer, { riotId, puuid: answer.puuid }));
     } catch (err) {
       if (!ticket.current()) return;
       if (queryPuuid) {
@@ -84,9 +86,9 @@ export function ProfilePage() {
           if (!ticket.current()) return;
         }
       }
-      setError(String(err));
+      setHeldError(hold(String(err), owner));
     }
-    if (ticket.current()) setLoading(false);
+    if (ticket.current()) setProfileLoad(hold(false, owner));
   }
 
   useEffect(() => {
@@ -107,7 +109,7 @@ export function ProfilePage() {
     ])
       .then(
         ([history, roles, champions, performance, activity]) => {
-          if (ticket.current()) setSections({ history, roles, champions, performance, activity });
+          if (ticket.current()) setHeldSections(hold({ history, roles, champions, performance, activity }, { puuid }));
         },
         (err: unknown) => {
           // The sections keep what they showed.
@@ -122,10 +124,12 @@ export function ProfilePage() {
   async function refresh(): Promise<void> {
     if (!gameName || !tagLine) return;
     const ticket = addressGuard.begin('refresh');
-    const knownPuuid = addressProfile?.puuid ?? queryPuuid;
-    setRefreshing(true);
-    setError(null);
-    setNotice(null);
+    const owner = { riotId };
+    const knownPuuid = profile?.puuid ?? queryPuuid;
+    const running = hold(true as const, owner);
+    setHeldRefresh(running);
+    setHeldError(null);
+    setHeldNotice(null);
     try {
       let summary = '';
       try {
@@ -142,14 +146,14 @@ export function ProfilePage() {
         clearCrawlProgress();
         if (!ticket.current()) return;
         if (knownPuuid && (await crawlRenamed(knownPuuid, ticket))) return;
-        if (ticket.current()) setError(String(crawlError));
+        if (ticket.current()) setHeldError(hold(String(crawlError), owner));
         return;
       }
       if (!ticket.current()) return;
       await loadProfile();
-      if (ticket.current() && summary !== '') setNotice(`${summary}Refresh terminé.`);
+      if (ticket.current() && summary !== '') setHeldNotice(hold(`${summary}Refresh terminé.`, owner));
     } finally {
-      setRefreshing(false);
+      setHeldRefresh((current) => (current === running ? null : current));
     }
   }
 
@@ -172,28 +176,32 @@ export function ProfilePage() {
   }
 
   async function merge(): Promise<void> {
-    const from = addressProfile;
+    const from = profile;
     if (from === null) return;
     const answer = window.prompt(MERGE_PROMPT);
     if (!answer || !answer.includes('#')) return;
     const ticket = addressGuard.begin('merge');
-    setMerging(true);
-    setNotice(null);
+    const owner = { riotId };
+    const running = hold(true as const, owner);
+    setHeldMerge(running);
+    setHeldNotice(null);
     try {
       const target = await nativeApi.getProfileByRiotId(answer.trim(), null);
       if (!ticket.current()) return;
       if (target.puuid === from.puuid) {
-        setNotice('Les deux profils ont déjà le même puuid — rien à fusionner.');
+        setHeldNotice(hold('Les deux profils ont déjà le même puuid — rien à fusionner.', owner));
         return;
       }
       const rerouted = await nativeApi.mergePlayerInto(from.puuid, target.puuid);
       if (!ticket.current()) return;
-      setNotice(`${rerouted} matches reroutés vers ${target.gameName}#${target.tagLine}.`);
+      // The page stays mounted: the notice stays over the target's profile, where it moves now.
+      const targetOwner = { riotId: `${target.gameName}#${target.tagLine}` };
+      setHeldNotice(hold(`${rerouted} matches reroutés vers ${target.gameName}#${target.tagLine}.`, targetOwner));
       navigate(profilePath(target.gameName, target.tagLine), { replace: true });
     } catch (err) {
-      if (ticket.current()) setNotice(`Erreur fusion : ${String(err)}`);
+      if (ticket.current()) setHeldNotice(hold(`Erreur fusion : ${String(err)}`, owner));
     } finally {
-      setMerging(false);
+      setHeldMerge((current) => (current === running ? null : current));
     }
   }
 
@@ -207,7 +215,7 @@ export function ProfilePage() {
     return (
       <div className="max-w-[1280px] mx-auto px-8 py-16">
         <div className="display text-[36px] text-magenta">{error !== null ? 'ERROR.' : 'NOT FOUND.'}</div>
-        {error !== null && <div className="mono text-sm text-dim mt-3">{error}</div>}
+        {error !== null && <div className="mono text-sm text-magenta mt-3">{error}</div>}
         <button
           type="button"
           onClick={() => void refresh()}

@@ -377,7 +377,7 @@ describe('live banner', () => {
 });
 
 describe('answers that arrive late', () => {
-  it('never draws the previous player, and merge acts only on the player of the address', async () => {
+  it('drops the previous player\'s sections that arrive after the next player\'s', async () => {
     const t = await suite.start('/p/Nova%20Pulse/EUW', {
       get_profile_by_riot_id: [
         { args: { riotId: 'Nova Pulse#EUW' }, answer: ok(profile()) },
@@ -392,9 +392,6 @@ describe('answers that arrive late', () => {
     await page.locator('h1', { hasText: 'NOVA PULSE' }).waitFor();
     await search(page, 'Kestrel', '7777');
     await page.waitForURL(`${suite.origin()}/p/Kestrel/7777`);
-    // Nova is still drawn while Kestrel loads: FUSIONNER must not merge Nova.
-    const prompts = answerPrompts(page, 'Quiet Tide#FR1');
-    await page.getByRole('button', { name: '↗ FUSIONNER' }).click();
     await t.release('get_profile_by_riot_id', ok(kestrel), { riotId: 'Kestrel#7777' });
     await page.locator('h1', { hasText: 'KESTREL' }).waitFor();
     await rows(page).first().waitFor();
@@ -404,8 +401,6 @@ describe('answers that arrive late', () => {
     expect(await rows(page).evaluateAll((links) => links.map((a) => a.getAttribute('href')))).toEqual([
       '/m/EUW1_7000?root=puuid-kestrel',
     ]);
-    expect(prompts).toEqual([]);
-    expect(await t.commands('merge_player_into')).toEqual([]);
   });
 
   it('drops a profile answer that arrives after the address moved on', async () => {

@@ -1,9 +1,10 @@
 import { render, screen, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
-import type { AggregateStats, ChampionStat, RoleStat } from '../../api/types';
+import type { AggregateStats, ChampionStat, RankEntry, RoleStat } from '../../api/types';
 import { orderByRole, roleLabel } from '../../lib/roles';
 import { RoleBreakdown, StatTiles, TopChampions } from '../../pages/player/OverviewSections';
+import { RankTile } from '../../pages/player/ProfileHeader';
 
 const role = (position: string, games = 4, overrides: Partial<RoleStat> = {}): RoleStat => ({
   position,
@@ -166,5 +167,21 @@ describe('stat tiles', () => {
     expect(tile('VISION')).toBe(`VISION${vision}`);
     expect(tile('DMG/MIN')).toBe(`DMG/MIN${damage}`);
     expect(document.querySelector('[data-tile="WINRATE"]')).toHaveClass('win-bg');
+  });
+});
+
+describe('rank tiles', () => {
+  const flex: RankEntry = { queueType: 'RANKED_FLEX_SR', tier: 'GOLD', division: 'I', leaguePoints: 12, wins: 0, losses: 0, hotStreak: false };
+  const label = () => document.querySelector('.eyebrow')?.textContent;
+
+  it.each<[string, RankEntry | null, string, boolean, string, string]>([
+    ['an empty SOLO/DUO tile', null, 'RANKED_SOLO_5x5', false, 'SOLO/DUO', 'UNRANKED— LP · — WR'],
+    // An empty tile has no entry whose queue it could name.
+    ['an empty muted FLEX tile', null, 'RANKED_FLEX_SR', true, 'FLEX', 'UNRANKED— LP · — WR'],
+    ['a muted FLEX tile with its entry', flex, 'RANKED_FLEX_SR', true, 'FLEX · FLEX', 'GOLD I12 LP · 0% WR (0W 0L)'],
+  ])('%s', (_label, rank, queueType, muted, expectedLabel, body) => {
+    const { container } = render(<RankTile rank={rank} queueType={queueType} muted={muted} />);
+    expect(label()).toBe(expectedLabel);
+    expect(container.textContent).toBe(`${expectedLabel}${body}`);
   });
 });
