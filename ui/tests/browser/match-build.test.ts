@@ -76,6 +76,18 @@ describe('build and runes tab', () => {
     expect(await t.commands('get_match_timeline')).toEqual([{ matchId: MATCH_ID }]);
   });
 
+  it('parts the teams by a rule 6 px from the chips on either side', async () => {
+    const { page } = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build`);
+    await chips(page).first().waitFor();
+    const blueCount = MATCH_DETAIL.teams[0]!.participants.length;
+    const [lastBlue, rule, firstRed] = await Promise.all(
+      [chips(page).nth(blueCount - 1), page.getByTestId('team-rule'), chips(page).nth(blueCount)].map((l) =>
+        l.evaluate((el) => el.getBoundingClientRect().toJSON()),
+      ),
+    );
+    expect([rule.left - lastBlue.right, rule.width, firstRed.left - rule.right]).toEqual([6, 1, 6]);
+  });
+
   it('shows the timeline failure in the timeline sections only, and the first player for an unknown one', async () => {
     const t = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build&player=nobody`, {
       get_match_timeline: fail('timeline: missing info'),
