@@ -76,6 +76,19 @@ describe('build and runes tab', () => {
     expect(await t.commands('get_match_timeline')).toEqual([{ matchId: MATCH_ID }]);
   });
 
+  it('sets each skill row\'s letter on the middle of its row', async () => {
+    const { page } = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build`, {}, championDocuments);
+    await page.locator('[data-slot-row] [data-ability] img').first().waitFor();
+    const offsets = await page.locator('[data-slot-row]').evaluateAll((rows) =>
+      rows.map((row) => {
+        const letter = row.querySelector('[data-ability] span')!.getBoundingClientRect();
+        const cell = row.querySelector('[data-level]')!.getBoundingClientRect();
+        return [letter.right <= cell.left, Math.round((letter.top + letter.bottom) / 2 - (cell.top + cell.bottom) / 2)];
+      }),
+    );
+    expect(offsets).toEqual([[true, 0], [true, 0], [true, 0], [true, 0]]);
+  });
+
   it('parts the teams by a rule 6 px from the chips on either side', async () => {
     const { page } = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build`);
     await chips(page).first().waitFor();
