@@ -34,7 +34,7 @@ export function RiotIdInput({ name, tag, onChange, disabled = false, size = 'def
   };
 
   return (
-    <div className="flex flex-col gap-1">
+    <div className="relative">
       <div className="flex items-stretch gap-0 rounded border border-border focus-within:border-gold-dim overflow-hidden bg-bg">
         <input
           type="text"
@@ -58,11 +58,13 @@ export function RiotIdInput({ name, tag, onChange, disabled = false, size = 'def
           disabled={disabled}
           value={tag}
           onChange={(e) => onChange({ name, tag: normalizeTag(e.target.value).toUpperCase() })}
-          className={`w-20 bg-transparent outline-none uppercase tracking-widest ${sizeClasses}`}
+          // Wide enough for the widest tag, five W's, in the field's own size and spacing.
+          className={`box-content w-[5.6em] bg-transparent outline-none uppercase tracking-widest ${sizeClasses}`}
         />
       </div>
+      {/* Under the fields without moving them: the header's search stays where it is. */}
       {(nameMessage || tagMessage) && (
-        <div className="text-xs text-loss flex gap-3">
+        <div className="absolute left-0 right-0 top-full mt-1 text-xs text-loss flex flex-wrap gap-x-3">
           {nameMessage && <span>Nom : {nameMessage}</span>}
           {tagMessage && <span>Tag : {tagMessage}</span>}
         </div>

@@ -6,7 +6,7 @@ import { ProfileNav } from './ProfileNav';
 /** A player sub-page's load state drawn in place of the page: the error text, or "chargement…". */
 export function SubPageStatus({ error }: { error: string | null }) {
   return error !== null ? (
-    <div className="max-w-[72rem] mx-auto px-8 py-12 loss-text mono text-sm">{error}</div>
+    <div className="max-w-[72rem] mx-auto px-8 py-12 loss-text mono text-sm wrap-anywhere">{error}</div>
   ) : (
     <div className="max-w-[72rem] mx-auto px-8 py-12 text-dim">chargement…</div>
   );

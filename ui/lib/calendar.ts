@@ -121,6 +121,16 @@ export function buildCalendar(daily: readonly DailyPlay[], startAt: number, endA
   return { months, totalGames, totalWins, totalSeconds, gridColumnCount: lastColumn - 1 };
 }
 
+/**
+ * The grid's column template: the label column, then one column per week or month gap. Without
+ * any such column the template is the label column alone: CSS rejects a repeat of zero, and the
+ * whole declaration with it.
+ */
+export function calendarColumns(gridColumnCount: number): string {
+  const labels = `${LABEL_COLUMN_WIDTH}px`;
+  return gridColumnCount > 0 ? `${labels} repeat(${gridColumnCount}, ${CELL_SIZE}px)` : labels;
+}
+
 /** a + (b − a) × t per channel, rounded to the nearest integer, halves up. */
 export function mixColour(a: Rgb, b: Rgb, t: number): string {
   const channel = (i: 0 | 1 | 2) => Math.floor(a[i] + (b[i] - a[i]) * t + 0.5);

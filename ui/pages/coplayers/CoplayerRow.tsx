@@ -67,12 +67,16 @@ export function CoplayerRow({ coplayer, selectorValue, expanded, onToggle, rootP
       {expanded && (
         <tr className="bg-bg-3 border-b border-line">
           <td colSpan={COPLAYER_COLUMNS} className="p-0">
-            <SharedMatchesPanel
-              rootPuuid={rootPuuid}
-              otherPuuid={puuid}
-              otherDisplay={coplayerDisplayName(coplayer)}
-              seasonCode={seasonCode}
-            />
+            {/* Zero wide to the table's sizing, so its match rows never widen the table past the
+                window: narrower than they are, they scroll sideways in here. */}
+            <div className="w-0 min-w-full overflow-x-auto">
+              <SharedMatchesPanel
+                rootPuuid={rootPuuid}
+                otherPuuid={puuid}
+                otherDisplay={coplayerDisplayName(coplayer)}
+                seasonCode={seasonCode}
+              />
+            </div>
           </td>
         </tr>
       )}

@@ -42,7 +42,7 @@ export function SharedMatchesPanel({ rootPuuid, otherPuuid, otherDisplay, season
 
   const note = 'text-xs px-[18px] py-3';
   if (loading) return <div className={`${note} text-dim`}>Chargement des matches partagés…</div>;
-  if (error !== null) return <div className={`${note} loss-text`}>{error}</div>;
+  if (error !== null) return <div className={`${note} loss-text wrap-anywhere`}>{error}</div>;
   if (matches === null || matches.length === 0) return <div className={`${note} text-faint`}>Aucun match partagé.</div>;
 
   const withCount = matches.filter((m) => m.playedWith).length;

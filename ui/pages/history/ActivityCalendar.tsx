@@ -1,4 +1,4 @@
-import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { DailyPlay } from '../../api/types';
 import {
   CELL_GAP,
@@ -9,6 +9,7 @@ import {
   NO_GAME_COLOUR,
   WEEKDAY_LABELS,
   buildCalendar,
+  calendarColumns,
   formatRangeDate,
   formatShortDay,
   rateColour,
@@ -92,11 +93,13 @@ const CalendarCell = memo(function CalendarCell({ cell, column, row, selected, t
   );
 });
 
-function CalendarStat({ label, children }: { label: string; children: ReactNode }) {
+function CalendarStat({ label, testId, children }: { label: string; testId?: string; children: ReactNode }) {
   return (
     <div>
       <div className="eyebrow text-[10px]">{label}</div>
-      <div className="display text-[30px] mt-1">{children}</div>
+      <div className="display text-[30px] mt-1" data-testid={testId}>
+        {children}
+      </div>
     </div>
   );
 }
@@ -133,11 +136,18 @@ export const ActivityCalendar = memo(function ActivityCalendar({
   const [today] = useState(() => toLocalIsoDate(new Date()));
   const [copy, setCopy] = useState<CopyState>('idle');
   const tile = useRef<HTMLDivElement | null>(null);
+  const scroller = useRef<HTMLDivElement | null>(null);
   const copying = useRef(false);
   const mounted = useRef(true);
   const resetTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const model = useMemo(() => buildCalendar(daily, startAt, endAt, Date.now()), [daily, startAt, endAt]);
+
+  // A long period opens on its latest days, where the games are; older ones are a scroll away.
+  useLayoutEffect(() => {
+    const box = scroller.current;
+    if (box !== null) box.scrollLeft = box.scrollWidth;
+  }, [startAt, endAt]);
 
   useEffect(() => {
     mounted.current = true;
@@ -234,25 +244,36 @@ export const ActivityCalendar = memo(function ActivityCalendar({
         </button>
       </div>
 
-      <div className="overflow-x-auto mt-4">
+      <div ref={scroller} className="overflow-x-auto mt-4" data-testid="calendar-scroll">
         <div
           className="grid"
           data-testid="calendar-grid"
           style={{
-            gridTemplateColumns: `${LABEL_COLUMN_WIDTH}px repeat(${gridColumnCount}, ${CELL_SIZE}px)`,
+            gridTemplateColumns: calendarColumns(gridColumnCount),
             gridTemplateRows: `${LABEL_ROW_HEIGHT}px repeat(7, ${CELL_SIZE}px)`,
             gap: CELL_GAP,
           }}
         >
-          {WEEKDAY_LABELS.map((label, i) => (
+          {/* The weekday labels stay in view while the weeks scroll under them. A sticky box
+              sticks only within its parent, so their column sits in an item as wide as the grid;
+              the shadow covers the gap beside the labels. */}
+          <div style={{ gridColumn: '1 / -1', gridRow: '2 / -1' }}>
             <div
-              key={label}
-              className="mono text-[10px] text-faint flex items-center"
-              style={{ gridColumn: 1, gridRow: i + 2 }}
+              className="grid sticky left-0 z-[1] bg-bg-2"
+              style={{
+                width: LABEL_COLUMN_WIDTH,
+                gridTemplateRows: `repeat(${WEEKDAY_LABELS.length}, ${CELL_SIZE}px)`,
+                rowGap: CELL_GAP,
+                boxShadow: `${CELL_GAP}px 0 0 var(--color-bg-2)`,
+              }}
             >
-              {label}
+              {WEEKDAY_LABELS.map((label) => (
+                <div key={label} className="mono text-[10px] text-faint flex items-center">
+                  {label}
+                </div>
+              ))}
             </div>
-          ))}
+          </div>
           {months.map((month) => {
             const selected =
               selectedFilter?.kind === 'month' &&
@@ -292,9 +313,11 @@ export const ActivityCalendar = memo(function ActivityCalendar({
         </div>
       </div>
 
-      <div className="grid grid-cols-3 gap-6 mt-5 pt-4 border-t border-line">
+      {/* Each figure keeps its line: in a comparison panel a third of the tile is too narrow for
+          tens of hours. */}
+      <div className="grid grid-cols-[repeat(3,minmax(max-content,1fr))] gap-6 mt-5 pt-4 border-t border-line">
         <CalendarStat label="GAMES JOUÉES">{formatUserLocale(totalGames)}</CalendarStat>
-        <CalendarStat label="TEMPS DE JEU">
+        <CalendarStat label="TEMPS DE JEU" testId="calendar-playtime">
           {Math.floor(totalSeconds / 3600)}
           <span className="text-faint">h</span> {Math.floor((totalSeconds % 3600) / 60)}
           <span className="text-faint">min</span>

@@ -166,7 +166,7 @@ export function HistoryPage() {
         <ProfileNav gameName={gameName} tagLine={tagLine} />
         <div className="max-w-[1280px] mx-auto px-8 py-16">
           {error !== null ? (
-            <div className="mono text-sm text-magenta" role="alert">
+            <div className="mono text-sm text-magenta wrap-anywhere" role="alert">
               {error}
             </div>
           ) : (

@@ -88,7 +88,8 @@ export function HomePage() {
         onSubmit={onSubmit}
         className="tile mt-10 p-7 grid grid-cols-[1fr_auto_auto] gap-5 items-end"
       >
-        <div>
+        {/* The field gives way to the season and the button, which keep their one line. */}
+        <div className="min-w-0">
           <div className="eyebrow mb-2.5">RIOT ID</div>
           <RiotIdInput name={riotId.name} tag={riotId.tag} onChange={setRiotId} disabled={crawling} />
         </div>
@@ -112,7 +113,7 @@ export function HomePage() {
           disabled={!valid || crawling}
           className="win-bg border-none px-8 py-3.5 cursor-pointer disabled:opacity-50 disabled:cursor-not-allowed"
         >
-          <span className="display text-lg">{crawling ? '▶ CRAWLING…' : '▶ CRAWL'}</span>
+          <span className="display text-lg whitespace-nowrap">{crawling ? '▶ CRAWLING…' : '▶ CRAWL'}</span>
         </button>
       </form>
 
@@ -120,7 +121,7 @@ export function HomePage() {
         <CrawlProgressBox />
       </div>
 
-      {error !== null && <div className="mt-5 text-magenta mono text-sm">{error}</div>}
+      {error !== null && <div className="mt-5 text-magenta mono text-sm wrap-anywhere">{error}</div>}
 
       {targets.length > 0 && (
         <section className="mt-12">
@@ -132,7 +133,7 @@ export function HomePage() {
                 to={`/p/${encodeURIComponent(t.gameName)}/${encodeURIComponent(t.tagLine)}`}
                 className="tile win-border p-4 hover:bg-bg-3 transition-colors block"
               >
-                <p className="display m-0 truncate text-[22px]">
+                <p className="display m-0 truncate text-[22px] leading-[1.2]">
                   {t.gameName.toUpperCase()}
                   <span className="text-faint">#{t.tagLine}</span>
                 </p>

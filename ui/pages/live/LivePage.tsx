@@ -36,7 +36,7 @@ export function LivePage() {
         </div>
         {loading && <div className="mono text-xs text-faint mt-6">Recherche d'un lobby en cours (LCU + Spectator-V5)…</div>}
         {error !== null ? (
-          <div className="mono text-xs text-magenta mt-6">Erreur : {error}</div>
+          <div className="mono text-xs text-magenta mt-6 wrap-anywhere">Erreur : {error}</div>
         ) : lobby !== null ? (
           <LobbyView lobby={lobby} rootPuuid={puuid} />
         ) : game !== null ? (

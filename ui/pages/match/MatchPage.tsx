@@ -57,7 +57,7 @@ export function MatchPage() {
     return (
       <div className={`${CONTAINER} px-8 py-12`}>
         <div className="display text-[36px] text-magenta">MATCH NOT FOUND.</div>
-        <div className="mono text-xs text-dim mt-3">{error ?? ''}</div>
+        <div className="mono text-xs text-dim mt-3 wrap-anywhere">{error ?? ''}</div>
       </div>
     );
   }

@@ -167,7 +167,7 @@ export function ChampionCard({ champion, index }: ChampionCardProps) {
           </span>
         </div>
         <div className="ic w-16 h-16 mt-3">{image !== null && <img src={image} alt="" loading="lazy" />}</div>
-        <div className="display text-[22px] mt-3 truncate">{champion.championName.toUpperCase()}</div>
+        <div className="display text-[22px] mt-3 truncate leading-[1.2]">{champion.championName.toUpperCase()}</div>
         <div className="mono text-xs text-dim mt-1">
           {champion.games} games · {formatKda(champion.kills, champion.deaths, champion.assists)} KDA
         </div>

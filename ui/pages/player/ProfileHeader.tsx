@@ -78,7 +78,7 @@ export function ProfileHeader({ profile, streak, seasonLabel }: ProfileHeaderPro
             <div className="eyebrow-cyan">
               {seasonLabel.toUpperCase()} · {profile.region.toUpperCase()} · INDEXED LIVE
             </div>
-            <h1 className="display text-[88px] m-0 truncate">
+            <h1 className="display text-[88px] m-0 truncate leading-[1.2]">
               {profile.gameName.toUpperCase()}
               <span className="text-faint">#{profile.tagLine}</span>
             </h1>

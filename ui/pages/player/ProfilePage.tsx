@@ -215,7 +215,7 @@ export function ProfilePage() {
     return (
       <div className="max-w-[1280px] mx-auto px-8 py-16">
         <div className="display text-[36px] text-magenta">{error !== null ? 'ERROR.' : 'NOT FOUND.'}</div>
-        {error !== null && <div className="mono text-sm text-magenta mt-3">{error}</div>}
+        {error !== null && <div className="mono text-sm text-magenta mt-3 wrap-anywhere">{error}</div>}
         <button
           type="button"
           onClick={() => void refresh()}
@@ -283,7 +283,7 @@ export function ProfilePage() {
         </div>
 
         {notice !== null && (
-          <div className={`mono text-sm mt-3 ${notice.startsWith('Erreur') ? 'text-magenta' : 'text-cyan'}`} role="status">
+          <div className={`mono text-sm mt-3 wrap-anywhere ${notice.startsWith('Erreur') ? 'text-magenta' : 'text-cyan'}`} role="status">
             {notice}
           </div>
         )}

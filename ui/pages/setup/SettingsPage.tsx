@@ -88,7 +88,7 @@ export function SettingsPage() {
         >
           {saving ? 'Enregistrement…' : 'Enregistrer'}
         </button>
-        {error !== null && <div className="text-loss text-sm">{error}</div>}
+        {error !== null && <div className="text-loss text-sm wrap-anywhere">{error}</div>}
       </form>
     </div>
   );

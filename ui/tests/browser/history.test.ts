@@ -226,3 +226,41 @@ describe('history page', () => {
     await page.getByRole('button', { name: '📋 COPY PNG' }).waitFor({ timeout: 5000 });
   });
 });
+
+describe('activity calendar', () => {
+  it('opens a long period on its newest days and keeps the weekday labels in view while it scrolls', async () => {
+    // All seasons: from the first season's start, nearly two years, far wider than the tile.
+    const { page } = await suite.start(PATH, {}, (p) => p.setViewportSize({ width: 1024, height: 720 }));
+    await rows(page).first().waitFor();
+    const box = page.getByTestId('calendar-scroll');
+    const today = page.locator('[data-testid=calendar-grid] [data-date]').last();
+    const geometry = () =>
+      box.evaluate((el) => {
+        const frame = el.getBoundingClientRect();
+        const label = [...el.querySelectorAll('div')].find((d) => d.textContent === 'Lun')!.getBoundingClientRect();
+        return { left: el.scrollLeft, max: el.scrollWidth - el.clientWidth, frame: frame.left, label: label.left };
+      });
+
+    const opened = await geometry();
+    expect(opened.max).toBeGreaterThan(1000);
+    expect(opened.left).toBe(opened.max);
+    await expect.poll(() => today.evaluate((el) => {
+      const r = el.getBoundingClientRect();
+      const b = el.closest('[data-testid=calendar-scroll]')!.getBoundingClientRect();
+      return r.left >= b.left && r.right <= b.right;
+    })).toBe(true);
+    expect(opened.label).toBe(opened.frame);
+
+    await box.evaluate((el) => el.scrollTo({ left: 300 }));
+    const scrolled = await geometry();
+    expect(scrolled.left).toBe(300);
+    expect(scrolled.label).toBe(scrolled.frame);
+    // The cells pass under the labels, which hide them.
+    const hidden = await box.evaluate((el) => {
+      const label = [...el.querySelectorAll('div')].find((d) => d.textContent === 'Lun')!.getBoundingClientRect();
+      const top = document.elementFromPoint(label.left + label.width - 2, label.top + label.height / 2);
+      return top?.textContent;
+    });
+    expect(hidden).toBe('Lun');
+  });
+});

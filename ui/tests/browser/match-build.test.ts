@@ -76,6 +76,31 @@ describe('build and runes tab', () => {
     expect(await t.commands('get_match_timeline')).toEqual([{ matchId: MATCH_ID }]);
   });
 
+  it('sets each skill row\'s letter on the middle of its row', async () => {
+    const { page } = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build`, {}, championDocuments);
+    await page.locator('[data-slot-row] [data-ability] img').first().waitFor();
+    const offsets = await page.locator('[data-slot-row]').evaluateAll((rows) =>
+      rows.map((row) => {
+        const letter = row.querySelector('[data-ability] span')!.getBoundingClientRect();
+        const cell = row.querySelector('[data-level]')!.getBoundingClientRect();
+        return [letter.right <= cell.left, Math.round((letter.top + letter.bottom) / 2 - (cell.top + cell.bottom) / 2)];
+      }),
+    );
+    expect(offsets).toEqual([[true, 0], [true, 0], [true, 0], [true, 0]]);
+  });
+
+  it('parts the teams by a rule 6 px from the chips on either side', async () => {
+    const { page } = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build`);
+    await chips(page).first().waitFor();
+    const blueCount = MATCH_DETAIL.teams[0]!.participants.length;
+    const [lastBlue, rule, firstRed] = await Promise.all(
+      [chips(page).nth(blueCount - 1), page.getByTestId('team-rule'), chips(page).nth(blueCount)].map((l) =>
+        l.evaluate((el) => el.getBoundingClientRect().toJSON()),
+      ),
+    );
+    expect([rule.left - lastBlue.right, rule.width, firstRed.left - rule.right]).toEqual([6, 1, 6]);
+  });
+
   it('shows the timeline failure in the timeline sections only, and the first player for an unknown one', async () => {
     const t = await suite.start(`/m/${encodeURIComponent(MATCH_ID)}?tab=build&player=nobody`, {
       get_match_timeline: fail('timeline: missing info'),

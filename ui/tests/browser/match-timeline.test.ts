@@ -1,5 +1,5 @@
 import { join } from 'node:path';
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import type { TimelineEvent } from '../../api/types';
 import { MATCH_WITH_TIMELINE, matchDetailFixture, matchTimelineFixture } from '../fixtures/match';
@@ -27,6 +27,14 @@ const involves = (e: TimelineEvent, puuid: string) =>
 const header = (page: Page) => page.getByText(/^\d+ événements$/);
 const rows = (page: Page) => page.locator('[data-event-key]:not(g)');
 const markers = (page: Page) => page.locator('[data-testid="minimap"] g[data-event-key]');
+
+/** Whether a list row shows whole inside the list's scroll box. */
+const inListView = (row: Locator) =>
+  row.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    const b = (el.parentElement as HTMLElement).getBoundingClientRect();
+    return r.top >= b.top - 1 && r.bottom <= b.bottom + 1;
+  });
 
 async function openTimeline(page: Page) {
   await page.getByText('Chargement de la timeline…').waitFor({ state: 'detached' });
@@ -98,15 +106,7 @@ describe('timeline tab', () => {
     await marker.hover({ force: true });
     await expect.poll(() => row.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe('rgba(255, 211, 64, 0.1)');
     await expect.poll(() => box.evaluate((el) => el.scrollTop)).toBeGreaterThan(0);
-    await expect
-      .poll(() =>
-        row.evaluate((el) => {
-          const r = el.getBoundingClientRect();
-          const b = (el.parentElement as HTMLElement).getBoundingClientRect();
-          return r.top >= b.top - 1 && r.bottom <= b.bottom + 1;
-        }),
-      )
-      .toBe(true);
+    await expect.poll(() => inListView(row)).toBe(true);
 
     // Hovering a row grows its marker by 1.4 with an amber outline of 150 units.
     const firstKill = kills[0] as TimelineEvent;
@@ -120,6 +120,50 @@ describe('timeline tab', () => {
 
     await page.mouse.move(5, 5);
     await expect.poll(() => ring.getAttribute('r')).toBe('320');
+  });
+
+  it.each([
+    { width: 1280, height: 800 },
+    { width: 1024, height: 720 },
+  ])('scrolls only the list when a marker is hovered, the window staying put ($width × $height)', async (size) => {
+    const { page } = await suite.start(PATH, {}, (p) => p.setViewportSize(size));
+    await openTimeline(page);
+    const last = ofKind('CHAMPION_KILL').at(-1) as TimelineEvent;
+    const key = [last.kind, last.timestampMs, last.killerPuuid ?? '', last.victimPuuid ?? '', last.positionX ?? 0, last.positionY ?? 0].join('|');
+    const row = page.locator(`div[data-event-key="${key}"]`);
+    const box = row.locator('..');
+    // The list runs below the window's fold: its last rows lie under the window's edge.
+    expect(await box.evaluate((el) => el.getBoundingClientRect().bottom)).toBeGreaterThan(size.height);
+    const marker = await page.locator(`g[data-event-key="${key}"]`).boundingBox();
+    if (marker === null) throw new Error('marker not drawn');
+    expect(marker.y + marker.height).toBeLessThan(size.height);
+
+    await page.mouse.move(marker.x + marker.width / 2, marker.y + marker.height / 2);
+    await expect.poll(() => row.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe('rgba(255, 211, 64, 0.1)');
+    // The row comes into the list's view; the list's box moved, the window did not.
+    await expect.poll(() => inListView(row)).toBe(true);
+    expect(await box.evaluate((el) => el.scrollTop)).toBeGreaterThan(0);
+    expect(await page.evaluate(() => window.scrollY)).toBe(0);
+    // Still under the pointer, the marker keeps its hover.
+    expect(await page.locator(`g[data-event-key="${key}"]`).getAttribute('data-hovered')).toBe('true');
+  });
+
+  it('draws each player filter as one 32 px framed square, selected or not', async () => {
+    const { page } = await suite.start(PATH);
+    await openTimeline(page);
+    const first = players[0]!;
+    const button = page.locator(`button[aria-pressed][title="${first.championName}"]`);
+    const frames = () =>
+      button.evaluate((el) => {
+        const r = el.getBoundingClientRect();
+        const framed = [el, ...el.querySelectorAll('*')].filter((e) => parseFloat(getComputedStyle(e).borderTopWidth) > 0);
+        return { width: r.width, height: r.height, frames: framed.length, border: getComputedStyle(el).borderTopWidth };
+      });
+    expect(await frames()).toEqual({ width: 32, height: 32, frames: 1, border: '2px' });
+    await button.click();
+    expect(await button.getAttribute('aria-pressed')).toBe('true');
+    expect(await frames()).toEqual({ width: 32, height: 32, frames: 1, border: '2px' });
+    await expect.poll(() => button.evaluate((el) => getComputedStyle(el).borderTopColor)).toBe('rgb(0, 217, 255)');
   });
 
   it('charts both sides with the final gap, then one line per player', async () => {

@@ -126,6 +126,7 @@ describe('ActivityCalendar', () => {
       />,
     );
     expect(screen.getByTestId('calendar-range')).toHaveTextContent('01 janv. 2025 → 31 mars 2025');
+    expect(screen.getByTestId('calendar-grid').style.gridTemplateColumns).toBe('40px repeat(2, 22px)');
     const drawn = [...document.querySelectorAll('[data-date]')].map((e) => e.getAttribute('data-date'));
     expect(drawn.at(-1)).toBe('2025-01-08');
     expect(cell('2025-01-06')).toHaveAttribute('title', 'lun. 06 janv. · 3 games · 1W 2L · 33% WR');
@@ -146,6 +147,8 @@ describe('ActivityCalendar', () => {
   it('shows empty totals for a period that draws no day', () => {
     render(<ActivityCalendar daily={[]} startAt={local(2025, 2, 1)} endAt={local(2025, 3, 1)} />);
     expect(document.querySelectorAll('[data-date]')).toHaveLength(0);
+    // The label column alone: a repeat of zero columns would void the whole template.
+    expect(screen.getByTestId('calendar-grid').style.gridTemplateColumns).toBe('40px');
     expect(screen.getByText('GAMES JOUÉES').nextSibling).toHaveTextContent(/^0$/);
     expect(screen.getByText('TEMPS DE JEU').nextSibling).toHaveTextContent(/^0h 0min$/);
     expect(screen.getByText('WR GLOBAL').nextSibling).toHaveTextContent(/^—$/);

@@ -8,10 +8,15 @@ export interface AbilityIconProps {
   championName: string;
   slot: SkillSlot;
   size?: number;
+  /** Where the letter sits over the image: its corner, or the middle of its right side (on a
+   * row of cells, where the letter reads as the row's). */
+  badge?: 'corner' | 'middle';
 }
 
+const BADGE_PLACES = { corner: 'bottom-0', middle: 'top-1/2 -translate-y-1/2' } as const;
+
 /** One ability: its image with the slot letter, or the letter alone until an image can show. */
-export function AbilityIcon({ championName, slot, size = 32 }: AbilityIconProps) {
+export function AbilityIcon({ championName, slot, size = 32, badge = 'corner' }: AbilityIconProps) {
   const version = useStaticDataVersion();
   const abilities = useChampionAbilities(championName);
   // A failed image holds for its champion and slot only: a change of either tries the image again.
@@ -46,7 +51,7 @@ export function AbilityIcon({ championName, slot, size = 32 }: AbilityIconProps)
         onError={() => setFailedKey(iconKey)}
       />
       <span
-        className="absolute right-0 bottom-0 display-cond text-text bg-bg/80 text-[9px]"
+        className={`absolute right-0 ${BADGE_PLACES[badge]} display-cond text-text bg-bg/80 text-[9px]`}
         style={{ padding: '0 3px', lineHeight: 1.3 }}
       >
         {letter}

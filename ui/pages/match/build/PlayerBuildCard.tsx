@@ -24,7 +24,7 @@ export function PlayerBuildCard({ participant, participantTimeline, timelineLoad
   // The timeline sections wait for the timeline; without this player in it, they keep their headings only.
   const fromTimeline = (draw: (timeline: ParticipantTimeline) => ReactNode) => {
     if (timelineLoading) return <p className={`${NOTE} text-faint m-0`}>Chargement de la timeline…</p>;
-    if (timelineError !== null) return <p className={`${NOTE} text-magenta m-0`}>Erreur timeline : {timelineError}</p>;
+    if (timelineError !== null) return <p className={`${NOTE} text-magenta m-0 wrap-anywhere`}>Erreur timeline : {timelineError}</p>;
     return participantTimeline === null ? null : draw(participantTimeline);
   };
   return (

@@ -17,10 +17,11 @@ const LOSER_BORDER = 'var(--color-magenta-faint, rgba(255,46,165,0.25))';
 export function PlayerPicker({ teams, selectedPuuid, onSelect }: PlayerPickerProps) {
   const teamKeys = uniqueKeys(teams.map((team) => String(team.teamId)));
   return (
-    <div className="flex flex-wrap items-stretch gap-1 mb-1" data-testid="player-picker">
+    // No gap across the strip: the rule's own 6 px margins part the teams, a wrapped line is 4 px below.
+    <div className="flex flex-wrap items-stretch gap-y-1 mb-1" data-testid="player-picker">
       {teams.map((team, t) => (
         <Fragment key={teamKeys[t]}>
-          {t === 1 && <div className="w-px bg-line-strong mx-1.5" />}
+          {t === 1 && <div className="w-px bg-line-strong mx-1.5" data-testid="team-rule" />}
           <div className="flex flex-wrap gap-1">
             <TeamChips team={team} selectedPuuid={selectedPuuid} onSelect={onSelect} />
           </div>

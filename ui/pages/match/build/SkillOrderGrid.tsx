@@ -31,7 +31,7 @@ export function SkillOrderGrid({ championName, skillLevels }: SkillOrderGridProp
             style={{ gridTemplateColumns: GRID_COLUMNS }}
             data-slot-row={SKILL_LETTERS[slot]}
           >
-            <AbilityIcon championName={championName} slot={slot} size={30} />
+            <AbilityIcon championName={championName} slot={slot} size={30} badge="middle" />
             {cells[slot - 1]!.map((rank, i) => (
               <div
                 key={i}

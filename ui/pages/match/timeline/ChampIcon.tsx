@@ -16,12 +16,17 @@ export interface ChampIconProps {
   opacity?: number;
 }
 
-/** A champion's square icon (class `ic`); the image stays out until the version is known. */
-export function ChampIcon({ championName, size, title, opacity }: ChampIconProps) {
+/** A champion's image, for a box of class `ic` that it fills; none until the version is known. */
+export function ChampImage({ championName }: { championName: string }) {
   const version = use(StaticVersion);
+  return version === null ? null : <img src={championImageUrl(version, championName)} alt="" loading="lazy" onError={hideBroken} />;
+}
+
+/** A champion's square icon (class `ic`). */
+export function ChampIcon({ championName, size, title, opacity }: ChampIconProps) {
   return (
     <span className="ic inline-block shrink-0" style={{ width: size, height: size, opacity }} title={title}>
-      {version !== null && <img src={championImageUrl(version, championName)} alt="" loading="lazy" onError={hideBroken} />}
+      <ChampImage championName={championName} />
     </span>
   );
 }

@@ -1,7 +1,7 @@
 import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { ParticipantDetail, TeamDetail, TimelineEvent } from '../../../api/types';
 import { formatGameClock } from '../../../lib/time';
-import { ChampIcon } from './ChampIcon';
+import { ChampIcon, ChampImage } from './ChampIcon';
 import {
   assistNames,
   BLUE_TEAM,
@@ -95,14 +95,17 @@ export function PlayerFilterBar({ participants, selected, onToggle, onClear }: P
                 aria-pressed={isSelected}
                 title={p.gameName ?? p.championName}
                 onClick={() => onToggle(p.puuid)}
-                className="p-0 cursor-pointer"
+                className="ic p-0 cursor-pointer"
                 style={{
+                  // The button is the icon's one frame: 32 px with its border.
+                  width: 32,
+                  height: 32,
                   border: `2px solid ${isSelected ? (p.teamId === BLUE_TEAM ? CYAN : MAGENTA) : 'transparent'}`,
                   opacity: selected.size === 0 || isSelected ? 1 : 0.4,
                   transition: 'opacity 150ms, border-color 150ms',
                 }}
               >
-                <ChampIcon championName={p.championName} size={32} />
+                <ChampImage championName={p.championName} />
               </button>
             );
           })}
@@ -134,6 +137,7 @@ export function EventList({ teams, events, hoveredKey, onHover }: EventListProps
   const byPuuid = useMemo(() => playerMap(matchPlayers(teams)), [teams]);
   const rows = useMemo(() => keyedEvents(events), [events]);
   const registry = useRef(new Map<string, HTMLElement>());
+  const scrollBox = useRef<HTMLDivElement | null>(null);
   const setters = useRef(new Map<string, (el: HTMLElement | null) => void>());
   const lastSeen = useRef<string | null>(null);
 
@@ -158,8 +162,9 @@ export function EventList({ teams, events, hoveredKey, onHover }: EventListProps
   };
 
   useEffect(() => {
-    if (hoveredKey !== null && hoveredKey !== lastSeen.current) {
-      registry.current.get(hoveredKey)?.scrollIntoView({ block: 'nearest', behavior: 'smooth' });
+    const row = hoveredKey === null ? undefined : registry.current.get(hoveredKey);
+    if (row !== undefined && hoveredKey !== lastSeen.current && scrollBox.current !== null) {
+      scrollRowIntoBox(scrollBox.current, row);
     }
     lastSeen.current = hoveredKey;
   }, [hoveredKey]);
@@ -174,7 +179,7 @@ export function EventList({ teams, events, hoveredKey, onHover }: EventListProps
       >
         {events.length} événements
       </div>
-      <div className="overflow-y-auto" style={{ maxHeight: 540 }}>
+      <div ref={scrollBox} className="overflow-y-auto" style={{ maxHeight: 540 }}>
         {events.length === 0 ? (
           <p className="mono text-faint" style={{ fontSize: 11, padding: '12px' }}>
             Aucun événement pour ces filtres.
@@ -196,6 +201,22 @@ export function EventList({ teams, events, hoveredKey, onHover }: EventListProps
       </div>
     </div>
   );
+}
+
+/**
+ * Scrolls the list's own box by the least movement that shows the row, smoothly. Not
+ * scrollIntoView: that scrolls every scrollable ancestor, the window too, and the marker under
+ * the pointer would slide away.
+ */
+function scrollRowIntoBox(box: HTMLElement, row: HTMLElement) {
+  const view = box.getBoundingClientRect();
+  const top = view.top + box.clientTop;
+  const bottom = top + box.clientHeight;
+  const { top: rowTop, bottom: rowBottom } = row.getBoundingClientRect();
+  let by = 0;
+  if (rowTop < top) by = rowTop - top;
+  else if (rowBottom > bottom) by = Math.min(rowBottom - bottom, rowTop - top);
+  if (by !== 0) box.scrollBy({ top: by, behavior: 'smooth' });
 }
 
 export interface EventRowProps {

@@ -34,7 +34,7 @@ export function TimelineTab({ matchId, teams }: TimelineTabProps) {
     );
   } else if (error !== null) {
     content = (
-      <p className="mono text-magenta" style={{ fontSize: 12 }}>
+      <p className="mono text-magenta wrap-anywhere" style={{ fontSize: 12 }}>
         Erreur timeline : {error}
       </p>
     );

@@ -1,0 +1,361 @@
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import type { ActivityTimeline, CoPlayer, LiveGame, MatchDetail, RecentTarget } from '../../api/types';
+import { MATCH_WITH_TIMELINE, matchDetailFixture, matchTimelineFixture } from '../fixtures/match';
+import { coplayer, sharedMatches } from './fixtures/coplayers';
+import { rateLimit, seasons } from './fixtures/data';
+import { activityOf, historyGames } from './fixtures/history';
+import { activity, champions, history, participant, performance, profile, roles } from './fixtures/player';
+import { SHOTS, browserSuite, fail, ok, type Fixtures, type TestPage } from './harness';
+
+// Every name the pages draw carries accents, most of them on capitals in the display face.
+const ZOE = profile({ puuid: 'puuid-zoe', gameName: 'Zoé Éclair', tagLine: 'FR1' });
+const ZOE_PATH = '/p/Zo%C3%A9%20%C3%89clair/FR1';
+const NAMES = ['Zoé Éclair', 'Élodie Âme', 'Ève Ïcare', 'Œdipe Çà', 'Ángel Ñú', 'Étienne Øre', 'Île Ûbe', 'Émile Ôté', 'Ïsa Ëlle', 'Àron Éa'];
+
+const targets: RecentTarget[] = NAMES.slice(0, 6).map((gameName, i) => ({
+  puuid: `p-${i}`,
+  gameName,
+  tagLine: 'FR1',
+  lastCrawledAt: 1765800000000,
+  tierLabel: 'EMERALD II',
+  gamesIndexed: 100 + i,
+}));
+
+const coplayers: CoPlayer[] = NAMES.slice(1).map((name, i) =>
+  coplayer(`puuid-co-${i}`, [name, 'ÉÉÉ1'], { totalGames: 120 - i, gamesWith: 60, winsWith: 33, gamesVs: 60, winsVs: 27 }),
+);
+
+const live: LiveGame = {
+  gameId: 6900000001,
+  gameMode: 'CLASSIC',
+  queueId: 420,
+  gameStartTime: 0,
+  gameLength: 754,
+  mapId: 11,
+  participants: NAMES.map((name, i) => ({
+    ...participant(i === 0 ? ZOE.puuid : `puuid-live-${i}`, i < 5 ? 100 : 200, 100 + i, [name, 'FR1']),
+    tier: 'EMERALD',
+    division: 'II',
+    leaguePoints: 57,
+    gamesIndexed: 214,
+    gamesWithRoot: 12,
+    winsWithRoot: 7,
+    gamesVsRoot: 9,
+    winsVsRoot: 3,
+    lastSharedMatchId: 'EUW1_7001',
+    lastSharedPlayedAt: 1765800000000,
+  })),
+  bans: [],
+};
+
+const detail: MatchDetail = (() => {
+  const d = matchDetailFixture(MATCH_WITH_TIMELINE);
+  let n = 0;
+  return {
+    ...d,
+    teams: d.teams.map((team) => ({
+      ...team,
+      participants: team.participants.map((p) => ({ ...p, gameName: NAMES[n++ % NAMES.length]!, tagLine: 'FR1' })),
+    })),
+  };
+})();
+const FIZZ = detail.teams[1]!.participants[2]!.puuid;
+
+// A long season of play: its calendar spans months and its time of play reads in tens of hours.
+const NEWEST = Date.now() - 3600_000;
+const games = historyGames(90, NEWEST).map((g) => ({ ...g, championName: 'Kaisa' }));
+const longSeason: ActivityTimeline = {
+  ...activityOf([]),
+  dailyPlaySeconds: Array.from({ length: 40 }, (_, i) => {
+    const day = new Date(seasons[0]!.startAt + (i * 2 + 3) * 86_400_000);
+    const date = `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, '0')}-${String(day.getDate()).padStart(2, '0')}`;
+    return { date, seconds: 3321, games: 2, wins: 1 };
+  }),
+};
+
+// An error as a back-end behind a proxy gives it: a whole HTML page, with a run that offers no
+// place to break the line.
+const LONG_ERROR = `API returned 500 Internal Server Error: <!DOCTYPE html><html><body><img src="data:image/png;base64,${'iVBORw0KGgoAAAANSUhEUgAA'.repeat(30)}"><h1>500</h1></body></html>`;
+
+const suite = browserSuite({
+  has_api_key: ok(true),
+  get_rate_limit_status: ok(rateLimit),
+  get_seasons: ok(seasons),
+  get_recent_targets: ok(targets),
+  get_profile_by_riot_id: ok(ZOE),
+  get_match_history: ok(history),
+  get_role_stats: ok(roles),
+  get_champion_stats: ok(champions),
+  get_performance_stats: ok(performance),
+  get_activity_timeline: ok(activity()),
+  get_live_game: ok(null),
+  get_champ_select_lobby: ok(null),
+  get_coplayers: ok(coplayers),
+  get_coplayer_matches: ok(sharedMatches),
+  get_match_detail: ok(detail),
+  get_match_timeline: ok(matchTimelineFixture(MATCH_WITH_TIMELINE)),
+});
+
+const SMALL = { width: 1024, height: 720 };
+
+/** How far the document reaches past the window's right edge (0 when it does not scroll sideways). */
+const sideways = (page: Page) =>
+  page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+
+/**
+ * Texts with accented capitals whose box clips its overflow (a truncated line): the font's room
+ * above and below the letters, where the accents are drawn, must lie inside that box.
+ */
+const clippedAccents = (page: Page) =>
+  page.evaluate(() => {
+    const found: string[] = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+      if (!/[À-ÖØ-Þ]/.test(node.textContent ?? '')) continue;
+      let clip: Element | null = node.parentElement;
+      while (clip !== null && getComputedStyle(clip).overflowY === 'visible') clip = clip.parentElement;
+      // A scroll box shows what it cuts off once scrolled: only a box that hides it counts.
+      if (clip === null || !['hidden', 'clip'].includes(getComputedStyle(clip).overflowY)) continue;
+      const box = clip.getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      for (const line of range.getClientRects()) {
+        if (line.top < box.top - 0.5 || line.bottom > box.bottom + 0.5) {
+          found.push(`${node.textContent}: glyphs ${line.top.toFixed(1)}-${line.bottom.toFixed(1)}, box ${box.top.toFixed(1)}-${box.bottom.toFixed(1)}`);
+        }
+      }
+    }
+    return found;
+  });
+
+interface Case {
+  name: string;
+  path: string;
+  fixtures?: Fixtures;
+  /** Brings the page to the state the case looks at. */
+  ready: (t: TestPage) => Promise<void>;
+  /** What else must hold in that state. */
+  check?: (page: Page) => Promise<void>;
+}
+
+/** The lines a text is laid out on. */
+const lineCount = (page: Page, selector: string) =>
+  page.locator(selector).evaluateAll((els) =>
+    els.map((el) => {
+      const range = document.createRange();
+      range.selectNodeContents(el);
+      return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+    }),
+  );
+
+const CASES: Case[] = [
+  {
+    name: 'home, crawl running',
+    path: '/',
+    fixtures: { crawl_player: 'hold' },
+    ready: async ({ page }) => {
+      await page.getByText('ZOÉ ÉCLAIR').first().waitFor();
+      await page.getByPlaceholder('Nom').nth(1).fill('Zoé Éclair');
+      await page.getByPlaceholder('TAG').nth(1).fill('FR1');
+      await page.getByRole('button', { name: '▶ CRAWL' }).click();
+      await page.getByText('▶ CRAWLING…').waitFor();
+    },
+    check: async (page) => {
+      expect(await lineCount(page, 'main form button[type=submit]')).toEqual([1]);
+      const [form, button] = await Promise.all(
+        ['main form', 'main form button[type=submit]'].map((s) => page.locator(s).evaluate((el) => el.getBoundingClientRect().toJSON())),
+      );
+      expect(button.right).toBeLessThanOrEqual(form.right);
+    },
+  },
+  {
+    name: 'home, crawl failed',
+    path: '/',
+    fixtures: { crawl_player: fail(LONG_ERROR) },
+    ready: async ({ page }) => {
+      await page.getByPlaceholder('Nom').nth(1).fill('Zoé Éclair');
+      await page.getByPlaceholder('TAG').nth(1).fill('FR1');
+      await page.getByRole('button', { name: '▶ CRAWL' }).click();
+      await page.getByText(LONG_ERROR).waitFor();
+    },
+  },
+  {
+    name: 'settings',
+    path: '/setup',
+    ready: async ({ page }) => {
+      await page.getByRole('heading').first().waitFor();
+    },
+  },
+  {
+    name: 'player',
+    path: ZOE_PATH,
+    ready: async ({ page }) => {
+      await page.locator('h1').getByText('ZOÉ ÉCLAIR', { exact: false }).or(page.locator('h1').getByText('Zoé Éclair')).first().waitFor();
+      await page.locator('a[href^="/m/"]').first().waitFor();
+    },
+  },
+  {
+    name: 'player, failed load',
+    path: ZOE_PATH,
+    fixtures: { get_profile_by_riot_id: fail(LONG_ERROR) },
+    ready: async ({ page }) => {
+      await page.getByText(LONG_ERROR).waitFor();
+    },
+  },
+  {
+    name: 'champions',
+    path: `${ZOE_PATH}/champions`,
+    ready: async ({ page }) => {
+      await page.locator('tbody tr').first().waitFor();
+    },
+  },
+  {
+    name: 'co-players, a row open',
+    path: `${ZOE_PATH}/coplayers`,
+    ready: async ({ page }) => {
+      await page.locator('tr[data-puuid]').first().locator('td').nth(1).click();
+      await page.locator('tr[aria-expanded="true"] + tr a[href^="/m/"]').first().waitFor();
+    },
+  },
+  {
+    name: 'co-players, failed load',
+    path: `${ZOE_PATH}/coplayers`,
+    fixtures: { get_coplayers: fail(LONG_ERROR) },
+    ready: async ({ page }) => {
+      await page.getByText(LONG_ERROR).waitFor();
+    },
+  },
+  {
+    name: 'history',
+    path: `${ZOE_PATH}/lp-gains?season=S2025_2`,
+    fixtures: { get_match_history: ok(games), get_activity_timeline: ok(activityOf(games)) },
+    ready: async ({ page }) => {
+      await page.locator('[data-testid=history-list] a[href^="/m/"]').first().waitFor();
+    },
+  },
+  {
+    name: 'history, seasons compared',
+    path: `${ZOE_PATH}/lp-gains`,
+    fixtures: { get_match_history: ok(games), get_activity_timeline: ok(longSeason) },
+    ready: async ({ page }) => {
+      await page.getByRole('button', { name: '⇄ COMPARER 2 SAISONS' }).click();
+      await page.getByTestId('activity-calendar').nth(1).waitFor();
+    },
+    check: async (page) => {
+      // 40 days of 3,321 s: 36 h 54 min in each panel, each figure on one line.
+      expect(await page.getByTestId('calendar-playtime').allInnerTexts()).toEqual(['36h 54min', '36h 54min']);
+      expect(await lineCount(page, '[data-testid=calendar-playtime]')).toEqual([1, 1]);
+    },
+  },
+  {
+    name: 'history, failed load',
+    path: `${ZOE_PATH}/lp-gains`,
+    fixtures: { get_match_history: fail(LONG_ERROR) },
+    ready: async ({ page }) => {
+      await page.getByText(LONG_ERROR).waitFor();
+    },
+  },
+  {
+    name: 'live',
+    path: `${ZOE_PATH}/live`,
+    fixtures: { get_live_game: ok(live) },
+    ready: async ({ page }) => {
+      await page.locator('[data-participant]').nth(9).waitFor();
+    },
+  },
+  {
+    name: 'live, failed lookup',
+    path: `${ZOE_PATH}/live`,
+    fixtures: { get_live_game: fail(LONG_ERROR) },
+    ready: async ({ page }) => {
+      await page.getByText(`Erreur : ${LONG_ERROR}`).waitFor();
+    },
+  },
+  {
+    name: 'match, failed load',
+    path: `/m/${MATCH_WITH_TIMELINE}`,
+    fixtures: { get_match_detail: fail(LONG_ERROR) },
+    ready: async ({ page }) => {
+      await page.getByText(LONG_ERROR).waitFor();
+    },
+  },
+  ...['overview', 'graphiques', 'build', 'timeline'].map((tab) => ({
+    name: `match, ${tab}`,
+    path: `/m/${MATCH_WITH_TIMELINE}?root=${FIZZ}&tab=${tab}`,
+    ready: async ({ page }: TestPage) => {
+      await page.getByTestId('match-header').waitFor();
+      await page.getByText('Chargement de la timeline…').waitFor({ state: 'detached' });
+    },
+  })),
+];
+
+describe('layout at the window\'s minimum size', () => {
+  it.each(CASES)('$name: no sideways scroll, accents inside their boxes', async ({ name, path, fixtures, ready, check }) => {
+    const t = await suite.start(path, fixtures, (page) => page.setViewportSize(SMALL));
+    await ready(t);
+    await t.page.evaluate(() => document.fonts.ready);
+    await t.page.screenshot({ path: join(SHOTS, `layout-1024-${name.replace(/[^a-z]+/g, '-')}.png`), fullPage: true });
+    expect(await sideways(t.page)).toBe(0);
+    expect(await clippedAccents(t.page)).toEqual([]);
+    await check?.(t.page);
+  });
+});
+
+describe('Riot ID fields', () => {
+  /** How wide the field's text is, set in the field's own font and spacing, against its room. */
+  const tagFit = (page: Page, selector: string) =>
+    page.locator(selector).evaluate((input: HTMLInputElement) => {
+      const style = getComputedStyle(input);
+      const probe = document.createElement('span');
+      probe.textContent = input.value;
+      for (const key of ['fontFamily', 'fontSize', 'fontWeight', 'fontStretch', 'fontStyle', 'letterSpacing', 'textTransform'] as const) {
+        probe.style[key] = style[key];
+      }
+      probe.style.whiteSpace = 'pre';
+      document.body.append(probe);
+      const text = probe.getBoundingClientRect().width;
+      probe.remove();
+      const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      return { text, room };
+    });
+
+  it('shows a five-letter tag whole, in the header and in the home form', async () => {
+    const { page } = await suite.start('/');
+    for (const field of ['header input[placeholder="TAG"]', 'main input[placeholder="TAG"]']) {
+      await page.locator(field).fill('WWWWW');
+      const { text, room } = await tagFit(page, field);
+      expect(text).toBeGreaterThan(0);
+      expect(text).toBeLessThanOrEqual(room);
+    }
+  });
+
+  it('puts a validation message under the header search without moving its fields', async () => {
+    const { page } = await suite.start('/', {}, (p) => p.setViewportSize(SMALL));
+    const rects = () =>
+      page.evaluate(() =>
+        ['header', 'header input[placeholder="Nom"]', 'header input[placeholder="TAG"]', 'header button[type=submit]'].map((s) => {
+          const r = document.querySelector(s)!.getBoundingClientRect();
+          return [r.left, r.top, r.width, r.height];
+        }),
+      );
+    // The quota meter beside the search is drawn once its figures come.
+    await page.locator('header').getByText('12/100').waitFor();
+    const before = await rects();
+    await page.locator('header input[placeholder="Nom"]').fill('Zo');
+    await page.locator('header input[placeholder="TAG"]').fill('F R');
+    const message = page.locator('header').getByText('Nom : Minimum 3 caractères');
+    await message.waitFor();
+    await page.locator('header').getByText('Tag : Lettres et chiffres uniquement').waitFor();
+    expect(await rects()).toEqual(before);
+    // Below the fields, and the window still does not scroll sideways.
+    const [field, shown] = await Promise.all(
+      ['header input[placeholder="Nom"]', 'header >> text=Nom : Minimum 3 caractères'].map((s) =>
+        page.locator(s).evaluate((el) => el.getBoundingClientRect().toJSON()),
+      ),
+    );
+    expect(shown.top).toBeGreaterThanOrEqual(field.bottom);
+    expect(await sideways(page)).toBe(0);
+  });
+});
