@@ -329,7 +329,7 @@ async function leagueClientVanishes(client) {
 // ---- The run -------------------------------------------------------------------------------------
 
 const display = await startDisplay();
-const fakes = await startFakes({ control: true, riotArgs: ['--players', '23'] });
+const fakes = await startFakes({ control: true, players: 23 });
 // The League client's temporary folders (its lockfile's, its certificate's) lie in one of ours: a
 // client that vanishes cannot remove them.
 const clientTmp = mkdtempSync(join(tmpdir(), 'pelorin-lcu-'));
