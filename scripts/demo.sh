@@ -52,11 +52,13 @@ riot_key=RGAPI-00000000-pelorin-demo-key
 app_key=$(od -An -tx1 -N32 /dev/urandom | tr -d ' \n')
 now_ms=$(($(date +%s) * 1000))
 # Games of the last days, so that a crawl of the current season finds them; a live game begun ten
-# minutes ago.
+# minutes ago. Both stand-ins make their players and games from the same options, so the back-end
+# holds the statistics of the very games the Riot API serves.
+newest_ms=$((now_ms - 3600000))
 start_fake fake_riot_server --port 0 --key "$riot_key" \
-  --newest-ms $((now_ms - 3600000)) --live-start-ms $((now_ms - 600000))
+  --newest-ms "$newest_ms" --live-start-ms $((now_ms - 600000))
 riot_base=${line#listening on }
-start_fake fake_backend_server 0 "$app_key"
+start_fake fake_backend_server 0 "$app_key" --newest-ms "$newest_ms"
 backend_url=http://127.0.0.1:${line#listening }
 # The lobby's local player is the fake Riot's first player, Ab Cd#EUW. Its lockfile folder lies
 # under our own temporary folder.

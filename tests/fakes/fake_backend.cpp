@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <csignal>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -16,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "fakes/fake_world.hpp"
 #include "http/text.hpp"
 #include "support/json_faults.hpp"
 
@@ -31,15 +31,6 @@ struct Reply {
 
 Reply answer(const json& value, int status = 200) { return {status, value.dump()}; }
 Reply error_reply(int status, std::string_view text) { return answer(json{{"error", text}}, status); }
-
-std::filesystem::path default_fixtures() {
-#ifdef PELORIN_FIXTURES_DIR
-  return std::filesystem::path(PELORIN_FIXTURES_DIR) / "backend" / "backend.json";
-#else
-  return "tests/fixtures/backend/backend.json";
-#endif
-}
-
 
 std::vector<std::string> split(std::string_view text, char separator) {
   std::vector<std::string> parts;
@@ -83,90 +74,6 @@ bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
          });
 }
 
-// A participant of the match upload as the match-detail endpoint reports it: the Riot ID and the
-// summoner spells under their detail keys, empty item slots as 0, the team's kill total and the
-// player's solo rank as the fake knows it (none for a player it holds no statistics of).
-json participant_detail(const json& uploaded, std::int64_t team_kills, const json& players) {
-  json detail = uploaded;
-  for (const auto* key : {"riotIdGameName", "riotIdTagline", "summoner1Id", "summoner2Id", "items"}) detail.erase(key);
-  detail["gameName"] = uploaded.value("riotIdGameName", json());
-  detail["tagLine"] = uploaded.value("riotIdTagline", json());
-  json items = json::array();
-  for (const auto& item : uploaded.at("items")) items.push_back(item.is_null() ? json(0) : item);
-  detail["items"] = items;
-  json spells = json::array();
-  for (const auto* key : {"summoner1Id", "summoner2Id"}) {
-    const auto spell = uploaded.value(key, json());
-    spells.push_back(spell.is_null() ? json(0) : spell);
-  }
-  detail["summonerSpells"] = spells;
-  detail["teamKills"] = team_kills;
-  detail["tier"] = nullptr;
-  detail["division"] = nullptr;
-  detail["leaguePoints"] = nullptr;
-  const auto puuid = uploaded.at("puuid").get<std::string>();
-  if (players.contains(puuid)) {
-    for (const auto& rank : players.at(puuid).at("profile").at("ranks")) {
-      if (rank.at("queueType") != "RANKED_SOLO_5x5") continue;
-      detail["tier"] = rank.at("tier");
-      detail["division"] = rank.value("division", json());
-      detail["leaguePoints"] = rank.at("leaguePoints");
-    }
-  }
-  return detail;
-}
-
-// The match-detail record of an uploaded match: the upload's teams in their order, each with its
-// participants in upload order.
-json match_detail(const json& upload, const json& players) {
-  json teams = json::array();
-  for (const auto& team : upload.at("teams")) {
-    const auto team_id = team.at("teamId").get<std::int64_t>();
-    std::int64_t kills = 0;
-    for (const auto& participant : upload.at("participants")) {
-      if (participant.at("teamId") == team_id) kills += participant.at("kills").get<std::int64_t>();
-    }
-    json participants = json::array();
-    for (const auto& participant : upload.at("participants")) {
-      if (participant.at("teamId") == team_id) participants.push_back(participant_detail(participant, kills, players));
-    }
-    teams.push_back({{"teamId", team_id},
-                     {"win", team.at("win")},
-                     {"participants", participants},
-                     {"objectives", team.at("objectives")},
-                     {"bans", team.at("bans")}});
-  }
-  return json{{"matchId", upload.at("matchId")},
-              {"queueId", upload.at("queueId")},
-              {"gameCreation", upload.at("gameCreation")},
-              {"gameDuration", upload.at("gameDuration")},
-              {"gameVersion", upload.value("gameVersion", json())},
-              {"teams", teams}};
-}
-
-// The statistics of a player the back-end knows only from an upload.
-json empty_statistics(const json& profile) {
-  return json{{"profile", profile},
-              {"coplayers", json::array()},
-              {"coplayerMatches", json::object()},
-              {"matchHistory", json::array()},
-              {"roleStats", json::array()},
-              {"championStats", json::array()},
-              {"performanceStats",
-               {{"gamesCount", 0}, {"pentaKills", 0}, {"quadraKills", 0}, {"tripleKills", 0}, {"doubleKills", 0},
-                {"firstBloodKills", 0}, {"firstBloodAssists", 0}, {"firstTowerKills", 0},
-                {"avgKillParticipation", 0.0}, {"avgSoloKills", 0.0}, {"avgDamagePerMinute", 0.0},
-                {"avgGoldPerMinute", 0.0}, {"magicDamageShare", 0.0}, {"physicalDamageShare", 0.0},
-                {"trueDamageShare", 0.0}, {"avgPings", 0.0}, {"avgControlWards", 0.0}}},
-              {"activityTimeline",
-               {{"heatmap", json::array()},
-                {"currentStreak", {{"isWinStreak", false}, {"length", 0}}},
-                {"lpHistory", json::array()},
-                {"totalPlaySeconds", 0},
-                {"dailyPlaySeconds", json::array()}}},
-              {"synergies", json::array()}};
-}
-
 }  // namespace
 
 struct FakeBackend::State {
@@ -176,11 +83,6 @@ struct FakeBackend::State {
     std::string path_prefix;
     int times;
   };
-  struct UploadedMatch {
-    json detail;
-    std::vector<std::string> puuids;
-  };
-
   FakeBackendOptions options;
   httplib::Server server;
   std::thread thread;
@@ -190,26 +92,28 @@ struct FakeBackend::State {
   std::condition_variable released_signal;
   std::uint64_t release_generation = 0;
   bool stopping = false;
-  json seasons;
-  json recent_targets;
-  json players;  // puuid -> statistics, fixtures and uploads alike
-  json matches;  // match id -> MatchDetail
+  json profiles;                       // puuid -> what it was told of the player
+  std::map<std::string, json> uploads;  // match id -> upload
+  json data;                            // derived from the two after each change (derive_backend)
   std::vector<std::string> uploaded_players;
   std::vector<std::string> uploaded_match_ids;
-  std::map<std::string, std::vector<std::string>> match_puuids;
   std::deque<Script> scripts;
   std::vector<RecordedRequest> requests;
 
   explicit State(FakeBackendOptions chosen) : options(std::move(chosen)) {
-    std::ifstream file(options.fixtures.empty() ? default_fixtures() : options.fixtures);
-    if (!file) throw std::runtime_error("the fake back-end cannot open its fixtures");
-    const auto fixtures = json::parse(file);
-    seasons = fixtures.at("seasons");
-    recent_targets = fixtures.at("recentTargets");
-    players = fixtures.at("players");
-    matches = fixtures.at("matches");
-    if (options.generated_history > 0) generate_history(players.begin().value()["matchHistory"]);
+    const FakeWorld world(options.world);
+    profiles = world_profiles(world);
+    uploads = world_uploads(world);
+    refresh();
   }
+
+  // Counts every statistic again from what the fake holds, as the back-end does after a write.
+  void refresh() {
+    data = derive_backend(profiles, uploads);
+    if (options.generated_history > 0) generate_history(data["players"].begin().value()["matchHistory"]);
+  }
+  const json& players() const { return data.at("players"); }
+  const json& matches() const { return data.at("matches"); }
 
   void generate_history(json& history) const {
     const json model = history.at(0);
@@ -254,7 +158,7 @@ struct FakeBackend::State {
 const json* FakeBackend::State::player_by_riot_id(std::string_view riot_id) const {
   const auto hash = riot_id.rfind('#');
   if (hash == std::string_view::npos) return nullptr;
-  for (const auto& [puuid, player] : players.items()) {
+  for (const auto& [puuid, player] : players().items()) {
     const auto& profile = player.at("profile");
     if (same_ignoring_ascii_case(profile.at("gameName").get<std::string>(), riot_id.substr(0, hash)) &&
         same_ignoring_ascii_case(profile.at("tagLine").get<std::string>(), riot_id.substr(hash + 1))) {
@@ -266,8 +170,8 @@ const json* FakeBackend::State::player_by_riot_id(std::string_view riot_id) cons
 
 Reply FakeBackend::State::route_player(const std::string& puuid, const std::string& endpoint,
                                        const std::map<std::string, std::string>& query) {
-  if (!players.contains(puuid)) return error_reply(404, "player not found");
-  const auto& player = players.at(puuid);
+  if (!players().contains(puuid)) return error_reply(404, "player not found");
+  const auto& player = players().at(puuid);
   const auto limit = integer(query, "limit");
   if (endpoint == "coplayers" && limit) return answer(first(player.at("coplayers"), *limit));
   if (endpoint == "match-history" && limit) return answer(first(player.at("matchHistory"), *limit));
@@ -294,68 +198,72 @@ Reply FakeBackend::State::route_player(const std::string& puuid, const std::stri
 Reply FakeBackend::State::route_write(const std::string& path, const json& body) {
   if (path == "/v1/sync/player") {
     const auto puuid = body.at("puuid").get<std::string>();
-    json profile = players.contains(puuid) ? players.at(puuid).at("profile") : json::object();
+    auto& profile = profiles[puuid];
+    if (profile.is_null()) profile = json{{"lastCrawledAt", nullptr}, {"ranks", json::array()}};
     for (const auto* key : {"puuid", "gameName", "tagLine", "region", "summonerLevel", "profileIconId"}) {
       profile[key] = body.at(key);
-    }
-    if (!players.contains(puuid)) {
-      profile.update(json{{"lastCrawledAt", nullptr}, {"ranks", json::array()}, {"topMasteries", json::array()},
-                          {"aggregate", {{"gamesCount", 0}, {"wins", 0}, {"losses", 0}, {"avgKda", 0.0},
-                                         {"avgCsPerMin", 0.0}, {"avgVisionScore", 0.0}, {"topChampions", json::array()}}},
-                          {"masteryScore", 0}, {"championsPlayed", 0}});
-      players[puuid] = empty_statistics(profile);
-    } else {
-      players[puuid]["profile"] = profile;
     }
     if (std::find(uploaded_players.begin(), uploaded_players.end(), puuid) == uploaded_players.end()) {
       uploaded_players.push_back(puuid);
     }
+    refresh();
     return answer(json{{"ok", true}}, 201);
   }
   if (path == "/v1/sync/player-identity") {
     const auto puuid = body.at("puuid").get<std::string>();
-    if (!players.contains(puuid)) return error_reply(404, "player not found");
-    auto& profile = players[puuid]["profile"];
-    for (const auto* key : {"gameName", "tagLine", "region"}) profile[key] = body.at(key);
+    if (!profiles.contains(puuid)) return error_reply(404, "player not found");
+    for (const auto* key : {"gameName", "tagLine", "region"}) profiles[puuid][key] = body.at(key);
+    refresh();
     return {204, ""};
   }
   if (path == "/v1/sync/match") {
     const auto id = body.at("matchId").get<std::string>();
-    std::vector<std::string> puuids;
-    for (const auto& participant : body.at("participants")) puuids.push_back(participant.at("puuid").get<std::string>());
-    matches[id] = match_detail(body, players);
-    match_puuids[id] = puuids;
+    // Kept only when every statistic can be counted with it: a field they read may be missing.
+    const auto previous = uploads.find(id) == uploads.end() ? std::nullopt : std::optional<json>(uploads.at(id));
+    uploads[id] = body;
+    try {
+      refresh();
+    } catch (const json::exception&) {
+      if (previous) {
+        uploads[id] = *previous;
+      } else {
+        uploads.erase(id);
+      }
+      throw;
+    }
     if (std::find(uploaded_match_ids.begin(), uploaded_match_ids.end(), id) == uploaded_match_ids.end()) {
       uploaded_match_ids.push_back(id);
     }
     return answer(json{{"ok", true}}, 201);
   }
+  // The games of `from` become those of `to`, and `from` is forgotten.
   const auto reroute = [this](const std::string& from, const std::string& to) {
     std::int64_t rerouted = 0;
-    for (auto& [id, puuids] : match_puuids) {
-      for (auto& puuid : puuids) {
-        if (puuid == from) {
-          puuid = to;
+    for (auto& [id, upload] : uploads) {
+      for (auto& participant : upload["participants"]) {
+        if (participant["puuid"] == from) {
+          participant["puuid"] = to;
           ++rerouted;
         }
       }
     }
-    players.erase(from);
+    profiles.erase(from);
     return rerouted;
   };
   if (path == "/v1/admin/merge") {
     const auto from = body.at("fromPuuid").get<std::string>();
     const auto to = body.at("toPuuid").get<std::string>();
-    if (!players.contains(from) || !players.contains(to)) return error_reply(404, "player not found");
-    return answer(json{{"matchesRerouted", reroute(from, to)}});
+    if (!profiles.contains(from) || !profiles.contains(to)) return error_reply(404, "player not found");
+    const auto rerouted = reroute(from, to);
+    refresh();
+    return answer(json{{"matchesRerouted", rerouted}});
   }
   if (path == "/v1/admin/consolidate-riot-id") {
     const auto current = body.at("currentPuuid").get<std::string>();
     const auto game_name = body.at("gameName").get<std::string>();
     const auto tag_line = body.at("tagLine").get<std::string>();
     std::vector<std::string> others;
-    for (const auto& [puuid, player] : players.items()) {
-      const auto& profile = player.at("profile");
+    for (const auto& [puuid, profile] : profiles.items()) {
       if (puuid != current && same_ignoring_ascii_case(profile.at("gameName").get<std::string>(), game_name) &&
           same_ignoring_ascii_case(profile.at("tagLine").get<std::string>(), tag_line)) {
         others.push_back(puuid);
@@ -363,6 +271,7 @@ Reply FakeBackend::State::route_write(const std::string& path, const json& body)
     }
     std::int64_t rerouted = 0;
     for (const auto& other : others) rerouted += reroute(other, current);
+    refresh();
     return answer(json{{"mergedPuuids", others.size()}, {"matchesRerouted", rerouted}});
   }
   return error_reply(404, "no such endpoint");
@@ -376,10 +285,10 @@ Reply FakeBackend::State::route(const RecordedRequest& request) {
   for (std::size_t i = 2; i < segments.size(); ++i) s.push_back(http::percent_decode(segments[i]));
 
   if (request.method == "GET") {
-    if (s == std::vector<std::string>{"seasons"}) return answer(seasons);
+    if (s == std::vector<std::string>{"seasons"}) return answer(data.at("seasons"));
     if (s == std::vector<std::string>{"recent-targets"}) {
       const auto limit = integer(query, "limit");
-      return limit ? answer(first(recent_targets, *limit)) : error_reply(400, "limit required");
+      return limit ? answer(first(data.at("recentTargets"), *limit)) : error_reply(400, "limit required");
     }
     if (s.size() == 2 && s[0] == "profile" && s[1] == "by-riot-id") {
       if (!query.contains("riotId")) return error_reply(400, "riotId required");
@@ -387,11 +296,11 @@ Reply FakeBackend::State::route(const RecordedRequest& request) {
       return player ? answer(player->at("profile")) : error_reply(404, "player not found");
     }
     if (s.size() == 2 && s[0] == "profile") {
-      return players.contains(s[1]) ? answer(players.at(s[1]).at("profile")) : error_reply(404, "player not found");
+      return players().contains(s[1]) ? answer(players().at(s[1]).at("profile")) : error_reply(404, "player not found");
     }
     if (s.size() == 3 && s[0] == "players") return route_player(s[1], s[2], query);
     if (s.size() == 2 && s[0] == "matches") {
-      return matches.contains(s[1]) ? answer(matches.at(s[1])) : error_reply(404, "match not found");
+      return matches().contains(s[1]) ? answer(matches().at(s[1])) : error_reply(404, "match not found");
     }
     return error_reply(404, "no such endpoint");
   }
@@ -403,7 +312,7 @@ Reply FakeBackend::State::route(const RecordedRequest& request) {
     if (!body.contains("matchIds") || !body.at("matchIds").is_array()) return error_reply(400, "matchIds required");
     json existing = json::array();
     for (const auto& id : body.at("matchIds")) {
-      if (id.is_string() && matches.contains(id.get<std::string>())) existing.push_back(id);
+      if (id.is_string() && matches().contains(id.get<std::string>())) existing.push_back(id);
     }
     return answer(json{{"existing", existing}});
   }

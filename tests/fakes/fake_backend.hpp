@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fakes/fake_world.hpp"
 #include "support/fake_server.hpp"
 
 namespace pelorin::test {
@@ -25,21 +25,21 @@ enum class BackendFault {
 struct FakeBackendOptions {
   std::string app_key{kFakeBackendKey};
   std::uint16_t port = 0;  // 0: any free port
-  // A JSON document of seasons, recent targets, players (profile and statistics) and match details.
-  std::filesystem::path fixtures;  // empty: tests/fixtures/backend/backend.json
-  // Above 0: the first fixture player's match history becomes this many games, two hours apart
+  // The players and games whose statistics it holds: the fake Riot's with the same options.
+  FakeWorldOptions world{};
+  // Above 0: the first player's match history becomes this many games, two hours apart
   // going back from its first game, made from that game (a long history for the benchmarks).
   std::size_t generated_history = 0;
 };
 
 // A loopback stand-in for the back-end service on 127.0.0.1, serving every endpoint of its interface.
-// Statistics come from the fixtures, whose players are the fake Riot's first four generated players
-// ("Ab Cd#EUW", "Élodie#FR1", "Iqushi#0511", "Fake Player 3#F3"); the season parameter is recorded
-// but does not change an answer. Uploaded players and matches are kept in memory: exists-batch
-// answers from them, and profiles and match details of uploaded ones are served (a match's detail
-// built from its upload: teams, participants under the detail's keys, team kills and the solo rank
-// of the players the fake holds). Write paths answer 401 unless they carry
-// "Authorization: Bearer <app_key>".
+// It starts holding the statistics and match details of the fake world made with `world`, as if
+// every player of it had been crawled ("Ab Cd#EUW", "Élodie#FR1", "Iqushi#0511", "Fake Player 3#FP3"
+// by default); the season parameter is recorded but does not change an answer. Uploaded players and
+// matches are kept in memory: exists-batch answers from them, and profiles and match details of
+// uploaded ones are served (a match's detail built from its upload: teams, participants under the
+// detail's keys, team kills and the solo rank of the players the fake holds). Write paths answer 401
+// unless they carry "Authorization: Bearer <app_key>".
 class FakeBackend {
  public:
   explicit FakeBackend(FakeBackendOptions options = {});

@@ -7,11 +7,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -24,33 +22,6 @@ namespace {
 // Keeps the samples' key order, as Riot writes it.
 using json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
-
-json load_fixture(const std::string& name) {
-  std::ifstream in(std::string(PELORIN_FIXTURES_DIR) + "/riot/" + name, std::ios::binary);
-  if (!in) throw std::runtime_error("fake Riot: missing fixture " + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return json::parse(text.str());
-}
-
-// 78 characters from [A-Za-z0-9_-], as Riot's puuids.
-std::string make_puuid(std::size_t n) {
-  std::string id = "Fk" + std::to_string(1000000000 + n) + "-";
-  while (id.size() < 78) id += "pelorin_fake-";
-  id.resize(78);
-  return id;
-}
-
-void rewrite_strings(json& value, const std::map<std::string, std::string>& replacements) {
-  if (value.is_string()) {
-    if (auto found = replacements.find(value.get_ref<const std::string&>()); found != replacements.end()) {
-      value = found->second;
-    }
-  } else if (value.is_structured()) {
-    for (auto& element : value) rewrite_strings(element, replacements);
-  }
-}
-
 
 std::vector<std::string> split_path(std::string_view path) {
   std::vector<std::string> segments;
@@ -106,14 +77,6 @@ void apply_body_fault(RiotBodyFault fault, httplib::Response& response) {
   }
 }
 
-struct GeneratedMatch {
-  std::string id;
-  std::size_t player;
-  std::size_t template_index;
-  std::int64_t start_ms;
-  std::int64_t queue;
-};
-
 struct Script {
   RiotReply reply;
   std::string path_prefix;
@@ -128,14 +91,7 @@ struct FakeRiot::State {
   std::thread thread;
   std::uint16_t port = 0;
 
-  std::vector<json> match_templates;
-  json timeline_template;
-  json account_template;
-  json summoner_template;
-  json active_template;
-  std::vector<FakePlayer> players;
-  std::map<std::string, GeneratedMatch> matches;
-  std::map<std::string, std::string> puuid_rewrites;  // every sample puuid to a generated one
+  std::optional<FakeWorld> world;
 
   mutable std::mutex mutex;
   std::condition_variable stopping_changed;
@@ -146,106 +102,10 @@ struct FakeRiot::State {
   std::vector<SeenRequest> seen;
   std::size_t stalling = 0;
 
-  void generate();
-  json match_json(const GeneratedMatch& match) const;
-  json timeline_json(const GeneratedMatch& match) const;
-  const FakePlayer* player_by_puuid(std::string_view puuid) const;
   void handle(const httplib::Request& request, httplib::Response& response);
   void answer(const std::vector<std::string>& segments, const std::string& routing,
               const httplib::Request& request, httplib::Response& response) const;
-  std::map<std::string, std::string> rewrites_for(const json& sample_puuids, std::size_t player) const;
 };
-
-void FakeRiot::State::generate() {
-  match_templates = {load_fixture("match-EUW1_7583681432.json"), load_fixture("match-EUW1_5720153635.json")};
-  timeline_template = load_fixture(options.timeline_sample);
-  account_template = load_fixture("account-1.json");
-  summoner_template = load_fixture("summoner-1.json");
-  active_template = load_fixture("active-game-1.json");
-
-  auto add_sample_puuid = [&](const std::string& puuid) {
-    puuid_rewrites.emplace(puuid, make_puuid(500000 + puuid_rewrites.size()));
-  };
-  for (const auto& match : match_templates) {
-    for (const auto& puuid : match["metadata"]["participants"]) add_sample_puuid(puuid);
-  }
-  for (const auto& participant : active_template["participants"]) add_sample_puuid(participant["puuid"]);
-
-  const std::pair<const char*, const char*> names[] = {{"Ab Cd", "EUW"}, {"\xC3\x89lodie", "FR1"}, {"Iqushi", "0511"}};
-  for (int p = 0; p < options.players; ++p) {
-    FakePlayer player;
-    player.puuid = make_puuid(static_cast<std::size_t>(p));
-    if (p < 3) {
-      player.game_name = names[p].first;
-      player.tag_line = names[p].second;
-    } else {
-      player.game_name = "Fake Player " + std::to_string(p);
-      player.tag_line = "F" + std::to_string(p);
-    }
-    player.summoner_level = 30 + p * 17;
-    player.profile_icon_id = 1386 + p;
-    player.in_game = p != 1;
-    for (int m = 0; m < options.matches_per_player; ++m) {
-      GeneratedMatch match;
-      match.id = "EUW1_" + std::to_string(7000000000LL + p * 1000 + m);
-      match.player = static_cast<std::size_t>(p);
-      match.template_index = static_cast<std::size_t>(m) % match_templates.size();
-      match.start_ms = options.newest_start_ms - std::int64_t{m} * 86400000 - std::int64_t{p} * 3600000;
-      match.queue = match_templates[match.template_index]["info"]["queueId"];
-      player.match_ids.push_back(match.id);
-      matches.emplace(match.id, match);
-    }
-    players.push_back(std::move(player));
-  }
-}
-
-// The sample's first participant becomes the player; everyone else keeps a stable generated puuid.
-std::map<std::string, std::string> FakeRiot::State::rewrites_for(const json& sample_puuids, std::size_t player) const {
-  auto rewrites = puuid_rewrites;
-  rewrites[sample_puuids.at(0).get<std::string>()] = players[player].puuid;
-  return rewrites;
-}
-
-json FakeRiot::State::match_json(const GeneratedMatch& match) const {
-  json document = match_templates[match.template_index];
-  rewrite_strings(document, rewrites_for(document["metadata"]["participants"], match.player));
-  const auto& player = players[match.player];
-  document["metadata"]["matchId"] = match.id;
-  auto& info = document["info"];
-  info["gameId"] = std::stoll(match.id.substr(5));
-  const std::int64_t shift = match.start_ms - info["gameStartTimestamp"].get<std::int64_t>();
-  for (const char* key : {"gameCreation", "gameStartTimestamp", "gameEndTimestamp"}) {
-    if (info.contains(key)) info[key] = info[key].get<std::int64_t>() + shift;
-  }
-  auto& self = info["participants"][0];
-  if (self.contains("riotIdGameName")) self["riotIdGameName"] = player.game_name;
-  if (self.contains("riotIdName")) self["riotIdName"] = player.game_name;
-  self["riotIdTagline"] = player.tag_line;
-  return document;
-}
-
-json FakeRiot::State::timeline_json(const GeneratedMatch& match) const {
-  json document = timeline_template;
-  // A timeline of another game than the match samples: its players stand in for the match's own,
-  // position by position, so that the page finds them in the match's detail.
-  const auto& own = match_templates[match.template_index]["metadata"]["participants"];
-  std::map<std::string, std::string> strangers;
-  const auto& sample = document["metadata"]["participants"];
-  for (std::size_t i = 0; i < sample.size() && i < own.size(); ++i) {
-    const auto puuid = sample[i].get<std::string>();
-    if (!puuid_rewrites.contains(puuid)) strangers.emplace(puuid, own[i].get<std::string>());
-  }
-  rewrite_strings(document, strangers);
-  rewrite_strings(document, rewrites_for(document["metadata"]["participants"], match.player));
-  document["metadata"]["matchId"] = match.id;
-  document["info"]["gameId"] = std::stoll(match.id.substr(5));
-  return document;
-}
-
-const FakePlayer* FakeRiot::State::player_by_puuid(std::string_view puuid) const {
-  const auto found = std::find_if(players.begin(), players.end(), [&](const auto& p) { return p.puuid == puuid; });
-  return found == players.end() ? nullptr : &*found;
-}
 
 void FakeRiot::State::handle(const httplib::Request& request, httplib::Response& response) {
   const auto now = Clock::now();
@@ -336,13 +196,8 @@ void FakeRiot::State::answer(const std::vector<std::string>& s, const std::strin
   };
   const bool regional = routing == "europe";
   const bool platform = routing == "euw1";
-  auto account = [&](const FakePlayer& player) {
-    json body = account_template;
-    body["puuid"] = player.puuid;
-    body["gameName"] = player.game_name;
-    body["tagLine"] = player.tag_line;
-    reply(body);
-  };
+  const auto& players = world->players();
+  auto account = [&](const FakePlayer& player) { reply(world->account(player)); };
 
   if (regional && is({"riot", "account", "v1", "accounts", "by-riot-id"}, 7)) {
     for (const auto& player : players) {
@@ -353,20 +208,16 @@ void FakeRiot::State::answer(const std::vector<std::string>& s, const std::strin
     return not_found();
   }
   if (regional && is({"riot", "account", "v1", "accounts", "by-puuid"}, 6)) {
-    if (const auto* player = player_by_puuid(s[5])) return account(*player);
+    if (const auto* player = world->player_by_puuid(s[5])) return account(*player);
     return not_found();
   }
   if (platform && is({"lol", "summoner", "v4", "summoners", "by-puuid"}, 6)) {
-    const auto* player = player_by_puuid(s[5]);
+    const auto* player = world->player_by_puuid(s[5]);
     if (!player) return not_found();
-    json body = summoner_template;
-    body["puuid"] = player->puuid;
-    body["summonerLevel"] = player->summoner_level;
-    body["profileIconId"] = player->profile_icon_id;
-    return reply(body);
+    return reply(world->summoner(*player));
   }
   if (regional && is({"lol", "match", "v5", "matches", "by-puuid"}, 7) && s[6] == "ids") {
-    const auto* player = player_by_puuid(s[5]);
+    const auto* player = world->player_by_puuid(s[5]);
     if (!player) return reply(json::array());
     auto number = [&](const char* key, std::int64_t fallback) -> std::optional<std::int64_t> {
       if (!request.has_param(key)) return fallback;
@@ -390,7 +241,7 @@ void FakeRiot::State::answer(const std::vector<std::string>& s, const std::strin
     json ids = json::array();
     std::int64_t index = 0;
     for (const auto& id : player->match_ids) {
-      const auto& match = matches.at(id);
+      const auto& match = world->matches().at(id);
       const auto start_secs = match.start_ms / 1000;
       if ((*queue >= 0 && match.queue != *queue) || start_secs < *start_time || start_secs > *end_time) continue;
       if (index++ >= *start && static_cast<std::int64_t>(ids.size()) < *count) ids.push_back(id);
@@ -398,18 +249,18 @@ void FakeRiot::State::answer(const std::vector<std::string>& s, const std::strin
     return reply(ids);
   }
   if (regional && (is({"lol", "match", "v5", "matches"}, 5) || (is({"lol", "match", "v5", "matches"}, 6) && s[5] == "timeline"))) {
-    const auto found = matches.find(s[4]);
-    if (found == matches.end()) return not_found();
-    return reply(s.size() == 5 ? match_json(found->second) : timeline_json(found->second));
+    const auto found = world->matches().find(s[4]);
+    if (found == world->matches().end()) return not_found();
+    const auto& match = found->second;
+    if (s.size() == 5) return reply(world->match(match));
+    if (options.timeline_sample) return reply(world->foreign_timeline(match, *options.timeline_sample));
+    const auto timeline = world->timeline(match);
+    return timeline ? reply(*timeline) : not_found();
   }
   if (platform && is({"lol", "spectator", "v5", "active-games", "by-summoner"}, 6)) {
-    const auto* player = player_by_puuid(s[5]);
+    const auto* player = world->player_by_puuid(s[5]);
     if (!player || !player->in_game) return not_found();
-    json body = active_template;
-    const auto player_index = static_cast<std::size_t>(player - players.data());
-    rewrite_strings(body, rewrites_for(json::array({body["participants"][0]["puuid"]}), player_index));
-    body["participants"][0]["riotId"] = player->game_name + "#" + player->tag_line;
-    body["gameId"] = 6900000000LL + static_cast<std::int64_t>(player_index);
+    json body = world->active_game(*player);
     if (options.live_start_ms) body["gameStartTime"] = *options.live_start_ms;
     return reply(body);
   }
@@ -419,7 +270,9 @@ void FakeRiot::State::answer(const std::vector<std::string>& s, const std::strin
 FakeRiot::FakeRiot(FakeRiotOptions options) : state_(std::make_unique<State>()) {
   auto& state = *state_;
   state.options = std::move(options);
-  state.generate();
+  state.world.emplace(FakeWorldOptions{.players = state.options.players,
+                                       .matches_per_player = state.options.matches_per_player,
+                                       .newest_start_ms = state.options.newest_start_ms});
   // A thread per open connection: with fewer, a kept-alive connection would wait in the queue and
   // its request be counted late, hiding bursts that Riot would see.
   state.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
@@ -467,7 +320,7 @@ std::string FakeRiot::base_url() const { return "http://127.0.0.1:" + std::to_st
 
 const std::string& FakeRiot::api_key() const { return state_->options.api_key; }
 
-const std::vector<FakePlayer>& FakeRiot::players() const { return state_->players; }
+const std::vector<FakePlayer>& FakeRiot::players() const { return state_->world->players(); }
 
 void FakeRiot::script(RiotReply reply, std::string path_prefix, int times) {
   std::lock_guard lock(state_->mutex);

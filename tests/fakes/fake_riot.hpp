@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "fakes/fake_world.hpp"
+
 namespace pelorin::test {
 
 // What becomes of the normal body of a scripted 2xx reply.
@@ -35,17 +37,6 @@ struct RiotReply {
   static RiotReply faulty_body(RiotBodyFault fault) { return {200, std::nullopt, std::nullopt, {}, {}, fault}; }
 };
 
-// A generated player: a real sample response with its ids rewritten.
-struct FakePlayer {
-  std::string puuid;
-  std::string game_name;
-  std::string tag_line;
-  std::int64_t summoner_level = 0;
-  std::int64_t profile_icon_id = 0;
-  std::vector<std::string> match_ids;  // newest first
-  bool in_game = false;
-};
-
 // One request as it reached the fake.
 struct SeenRequest {
   std::string routing;  // the first path segment: "europe" or "euw1"
@@ -67,14 +58,16 @@ struct FakeRiotOptions {
   // Start of every live game; unset, the sample's own (a game of 2024).
   std::optional<std::int64_t> live_start_ms = std::nullopt;
   std::uint16_t port = 0;  // 0: any free port
-  // The timeline sample served for every match (a file of tests/fixtures/riot/).
-  std::string timeline_sample = "timeline-EUW1_5720153635.json";
+  // A timeline sample (a file of tests/fixtures/riot/) served for every match instead of the match's
+  // own, its players standing in for the match's: for drawing the largest sample in the window.
+  std::optional<std::string> timeline_sample = std::nullopt;
 };
 
 // A loopback stand-in for the Riot web API. Serves account-v1, summoner-v4, match-v5 (ids, match,
 // timeline) and spectator-v5 under http://127.0.0.1:PORT/{routing}, with "europe" for the regional
-// and "euw1" for the platform endpoints. The first players are "Ab Cd#EUW", "Élodie#FR1" and
-// "Iqushi#0511"; every player but the second is in a live game.
+// and "euw1" for the platform endpoints. Its players and games are the fake world's made with the
+// same players, games per player and newest start (see FakeWorld); a match without a timeline of
+// its own answers 404 for it.
 class FakeRiot {
  public:
   explicit FakeRiot(FakeRiotOptions options = {});

@@ -17,7 +17,7 @@ const HANG_MS = 200000;
 const AB_CD = { riotId: 'Ab Cd#EUW', puuid: 'Fk1000000000-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-' };
 const ELODIE = 'Fk1000000001-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-';
 const IQUSHI = 'Fk1000000002-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-';
-const MATCH = 'EUW1_7000000000';
+const MATCH = 'EUW1_7000000001';
 
 const rows = [];
 const failures = [];
@@ -157,7 +157,7 @@ const BACKEND_READS = [
   ['get_profile', { puuid: ELODIE, ...SEASON }, `/v1/profile/${ELODIE}`],
   ['get_coplayers', { puuid: AB_CD.puuid, ...SEASON }, `/v1/players/${AB_CD.puuid}/coplayers`],
   ['get_coplayer_matches', { rootPuuid: AB_CD.puuid, otherPuuid: ELODIE, ...SEASON }, `/v1/players/${AB_CD.puuid}/coplayer-matches`],
-  ['get_match_detail', { matchId: 'EUW1_7000000000' }, '/v1/matches/'],
+  ['get_match_detail', { matchId: MATCH }, '/v1/matches/'],
   ['get_match_history', { puuid: AB_CD.puuid, ...SEASON }, `/v1/players/${AB_CD.puuid}/match-history`],
   ['get_role_stats', { puuid: AB_CD.puuid, ...SEASON }, `/v1/players/${AB_CD.puuid}/role-stats`],
   ['get_champion_stats', { puuid: AB_CD.puuid, ...SEASON }, `/v1/players/${AB_CD.puuid}/champion-stats`],
@@ -255,7 +255,7 @@ async function crawlFaults(fakes) {
   const players = Array.from({ length: 13 }, (_, i) => {
     const p = i + 10;
     return {
-      riotId: `Fake Player ${p}#F${p}`,
+      riotId: `Fake Player ${p}#FP${p}`,
       puuid: `Fk${1000000000 + p}-${'pelorin_fake-'.repeat(5)}`,
       matches: Array.from({ length: 6 }, (__, m) => `EUW1_${7000000000 + p * 1000 + m}`),
     };
@@ -329,7 +329,7 @@ async function leagueClientVanishes(client) {
 // ---- The run -------------------------------------------------------------------------------------
 
 const display = await startDisplay();
-const fakes = await startFakes({ control: true, riotArgs: ['--players', '23'] });
+const fakes = await startFakes({ control: true, players: 23 });
 // The League client's temporary folders (its lockfile's, its certificate's) lie in one of ours: a
 // client that vanishes cannot remove them.
 const clientTmp = mkdtempSync(join(tmpdir(), 'pelorin-lcu-'));

@@ -11,13 +11,13 @@ test('draws the champion table the back-end holds, and filters it', async () => 
   await w.open(`${AB_CD.path}/champions`, 'tbody tr[data-champion]');
   const { app, text } = w;
   assert.equal(await text('h1'), 'ALL CHAMPIONS');
-  assert.match(await text('[data-testid="summary"]'), /^1 champions joués/);
+  assert.match(await text('[data-testid="summary"]'), /^2 champions joués/);
   assert.equal(await text('nav a[aria-current="page"]'), 'CHAMPIONS');
   const cells = await app.execute(
     'return [...document.querySelectorAll("tbody tr[data-champion] td")].map((td) => td.innerText.trim());',
   );
-  assert.deepEqual(cells, ['Ahri', '2', '50%', '8.00', '7.0/2.0/9.0', '7.1', '25k', '22']);
-  assert.ok(await app.execute('return document.querySelector("tbody td:nth-child(3)").classList.contains("win-text");'));
+  assert.deepEqual(cells.slice(0, 8), ['Vayne', '3', '0%', '0.40', '2.0/5.0/0.0', '7.7', '13k', '20']);
+  assert.ok(await app.execute(`return document.querySelector('tbody tr[data-champion="DrMundo"] td:nth-child(3)').classList.contains("win-text");`));
   await app.screenshot(join(resultsDir, 'window-champions.png'));
 
   await app.type(await app.find('input[placeholder="Rechercher un champion"]'), 'zed');

@@ -123,7 +123,7 @@ for (const { how, code, shot, stop } of cases) {
 
       // The stand-ins answer: the back-end lists the players home shows, the player to crawl first.
       const targets = await (await fetch(`${printed.backend[1]}/v1/recent-targets?limit=6`)).json();
-      assert.deepEqual(targets.map((t) => `${t.gameName}#${t.tagLine}`), ['Ab Cd#EUW', 'Élodie#FR1', 'Iqushi#0511', 'Fake Player 3#F3']);
+      assert.deepEqual(targets.map((t) => `${t.gameName}#${t.tagLine}`), ['Ab Cd#EUW', 'Élodie#FR1', 'Iqushi#0511', 'Fake Player 3#FP3']);
       const riot = await fetch(`${printed.riot[1].replace('{routing}', 'europe')}/riot/account/v1/accounts/by-riot-id/Ab%20Cd/EUW`);
       assert.ok(riot.status >= 400 && riot.status < 500, `the fake Riot answered ${riot.status} without the key`);
       assert.ok((await tlsStatus(Number(printed.client[1]))) >= 200);

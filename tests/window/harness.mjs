@@ -341,20 +341,22 @@ export function startFake(name, args, pattern, { control = false, env = process.
 /**
  * The fake Riot API and the fake back-end on loopback, with the environment that points pelorin at
  * them (`riotArgs`: more options for the fake Riot); `writeAppKey(home)` puts the back-end's
- * application key where the installation keeps it. `history` gives the first back-end player that
- * many games; `control` lets both take fault orders (`riot.order`, `backend.order`).
+ * application key where the installation keeps it. `players` is how many players both fakes make;
+ * `history` gives the first back-end player that many games; `control` lets both take fault orders (`riot.order`, `backend.order`).
  */
-export async function startFakes({ history, riotArgs = [], control = false } = {}) {
+export async function startFakes({ history, players, riotArgs = [], control = false } = {}) {
   const riotKey = 'RGAPI-00000000-window-lane-riot-key';
   const appKey = 'abcdef0123456789'.repeat(4);
   // Games of the last days, so a crawl of the current season finds them.
   const newest = String(Date.now() - 3600000);
   // Live games began ten minutes ago, as a game in progress would.
   const liveStart = String(Date.now() - 600000);
+  // Both fakes make the same players and games from these.
+  const world = ['--newest-ms', newest, ...(players === undefined ? [] : ['--players', String(players)])];
   const riot = await startFake('fake_riot_server',
-    ['--port', '0', '--key', riotKey, '--newest-ms', newest, '--live-start-ms', liveStart, ...riotArgs], /listening on (\S+)/,
+    ['--port', '0', '--key', riotKey, '--live-start-ms', liveStart, ...world, ...riotArgs], /listening on (\S+)/,
     { control });
-  const backendArgs = history === undefined ? [] : ['--history', String(history)];
+  const backendArgs = [...world, ...(history === undefined ? [] : ['--history', String(history)])];
   const backend = await startFake('fake_backend_server', ['0', appKey, ...backendArgs], /listening (\d+)/, { control });
   return {
     riotKey,

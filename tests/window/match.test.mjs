@@ -14,7 +14,7 @@ const where = () => whereIs(w.app);
 test('a crawled match opens from the player page with its detail and timeline', async () => {
   await crawlAbCdFromHome(w.app);
 
-  // The second game of the history was uploaded by the crawl: the back-end answers it from the upload.
+  // The second game of the history, which the back-end held before the crawl.
   const link = 'a[href^="/m/EUW1_7000000001?root="]';
   await waitFor('the history row', () => w.app.execute('return !!document.querySelector(arguments[0]);', [link]));
   const href = await w.app.execute('return document.querySelector(arguments[0]).getAttribute("href");', [link]);
@@ -31,7 +31,7 @@ test('a crawled match opens from the player page with its detail and timeline', 
   // The timeline, fetched from the fake Riot and summarised natively, names red's soul.
   await waitFor('the soul badge', async () =>
     /CLOUD SOUL/.test(await pageText('[data-objectives="200"] [data-objective="DRAKES"]')), 30000);
-  assert.match(await pageText('[data-card="MVP"]'), /^MVP\nMVP\n+Fizz$/);
+  assert.match(await pageText('[data-card="MVP"]'), /^MVP\nMVP\n+Guest 18$/);
   await w.app.screenshot(join(resultsDir, 'window-match-overview.png'));
   await w.app.execute('document.querySelector(\'[data-scoreboard="100"]\').scrollIntoView({ block: "start" });');
   await w.app.screenshot(join(resultsDir, 'window-match-scoreboard.png'));

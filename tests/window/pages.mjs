@@ -7,6 +7,9 @@ export const AB_CD = {
   puuid: 'Fk1000000000-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-',
 };
 
+/** A player the fake back-end holds who shares one game with Ab Cd. */
+export const ELODIE = 'Fk1000000001-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-pelorin_fake-';
+
 /** The address and query the page shows. */
 export const where = (app) => app.execute('return location.pathname + location.search;');
 

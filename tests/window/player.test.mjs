@@ -24,22 +24,23 @@ test('the drop-downs wear the theme, not the toolkit', async () => {
 
 test('a crawl from the home page opens the player page with what the back-end holds', async () => {
   await crawlAbCdFromHome(w.app);
-  await waitFor('the history rows', () => w.app.execute('return document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\').length === 2;'));
+  await waitFor('the history rows', () => w.app.execute('return document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\').length === 6;'));
 
   assert.equal(await pageText('h1'), 'AB CD#EUW');
   assert.equal(await pageText('nav a[aria-current="page"]'), 'OVERVIEW');
   assert.match(await pageText('.eyebrow-cyan'), /^SEASON 2026 · EUW1 · INDEXED LIVE$/);
   assert.equal(await pageText('[data-rank="RANKED_SOLO_5x5"]'), 'SOLO/DUO\nGOLD II\n41 LP · 53% WR (20W 18L)');
   assert.match(await pageText('[data-rank="RANKED_FLEX_SR"]'), /UNRANKED/);
-  assert.match(await pageText('[data-section="01"]'), /2 GAMES INDEXED/);
-  assert.equal(await pageText('[data-tile="KDA AVG"]'), 'KDA AVG\n8.00');
-  assert.equal(await pageText('[data-role="MIDDLE"] .eyebrow-cyan'), 'MID');
-  assert.match(await pageText('[data-champion="Ahri"]'), /AHRI/);
+  assert.match(await pageText('[data-section="01"]'), /6 GAMES INDEXED/);
+  assert.equal(await pageText('[data-tile="KDA AVG"]'), 'KDA AVG\n1.67');
+  assert.equal(await pageText('[data-role="TOP"] .eyebrow-cyan'), 'TOP');
+  assert.match(await pageText('[data-champion="Vayne"]'), /VAYNE/);
   const rows = await w.app.execute(
     'return [...document.querySelectorAll(\'[data-section="04"] a[href^="/m/"]\')].map((a) => [a.getAttribute("href"), a.innerText]);',
   );
   assert.match(rows[0][0], /^\/m\/EUW1_7000000000\?root=Fk1000000000-pelorin_fake/);
-  assert.match(rows[0][1], /VICTORY[\s\S]*Solo\/Duo[\s\S]*30:00[\s\S]*7\s*\/\s*2\s*\/\s*9/);
+  // The crawl's one new game, the newest: Dr. Mundo's solo-queue win.
+  assert.match(rows[0][1], /VICTORY[\s\S]*Solo\/Duo[\s\S]*23:29[\s\S]*2\s*\/\s*1\s*\/\s*6/);
   // The fake Riot has this player in a game: the banner lists both teams.
   await waitFor('the live banner', () => w.app.execute('return !!document.querySelector(\'[data-testid="live-banner"]\');'));
   const banner = await pageText('[data-testid="live-banner"]');

@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { App, makeHome, resultsDir, startDisplay, startFake, startFakes, waitFor } from './harness.mjs';
-import { AB_CD, historyRowLinks, liveTeamRows, submitAbCdCrawl, waitForAbCdPage, where } from './pages.mjs';
+import { AB_CD, ELODIE, historyRowLinks, liveTeamRows, submitAbCdCrawl, waitForAbCdPage, where } from './pages.mjs';
 
 let display;
 let fakes;
@@ -182,16 +182,17 @@ describe('a tour of the program', () => {
     assert.equal(await text('h1'), 'AB CD#EUW');
     assert.equal(await text('nav a[aria-current="page"]'), 'OVERVIEW');
     assert.equal(await text('[data-rank="RANKED_SOLO_5x5"]'), 'SOLO/DUO\nGOLD II\n41 LP · 53% WR (20W 18L)');
-    assert.equal(await text('[data-tile="KDA AVG"]'), 'KDA AVG\n8.00');
-    assert.match(await text('[data-champion="Ahri"]'), /AHRI/);
+    assert.equal(await text('[data-tile="KDA AVG"]'), 'KDA AVG\n1.67');
+    assert.match(await text('[data-champion="DrMundo"]'), /DR ?MUNDO/i);
     await waitFor('the live banner', () => present('[data-testid="live-banner"]'));
     await pageIsSound('player');
   });
 
-  // The two tables of the player, each under its tab: the rows the back-end holds.
+  // The two tables of the player, each under its tab: a row the back-end holds once the crawl has
+  // added the newest game (won beside Élodie).
   for (const [name, tab, row, title, cells] of [
-    ['coplayers', 'CO-JOUEURS', 'tr[data-puuid]', 'JOUEURS CROISÉS', ['Élodie#FR1', '2', '1-0', '100%', '0-1', '0%', '▸']],
-    ['champions', 'CHAMPIONS', 'tr[data-champion]', 'ALL CHAMPIONS', ['Ahri', '2', '50%', '8.00', '7.0/2.0/9.0', '7.1', '25k', '22']],
+    ['coplayers', 'CO-JOUEURS', `tr[data-puuid="${ELODIE}"]`, 'JOUEURS CROISÉS', ['Élodie#FR1', '2', '1-0', '100%', '0-1', '0%', '▸']],
+    ['champions', 'CHAMPIONS', 'tr[data-champion="Vayne"]', 'ALL CHAMPIONS', ['Vayne', '3', '0%', '0.40', '2.0/5.0/0.0', '7.7', '13k', '20']],
   ]) {
     test(`the ${name}`, async () => {
       await openTab(tab, `${AB_CD.path}/${name}`, `tbody ${row}`);

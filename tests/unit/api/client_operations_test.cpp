@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -143,13 +145,13 @@ TEST_F(Operations, EveryReadDecodesTheFixturePlayer) {
   ASSERT_TRUE(by_id.ok()) << message(by_id.error());
   EXPECT_EQ(by_id->puuid, kElodie);
 
-  auto coplayers = fetch_coplayers(client, kAbCd, std::nullopt, 10);
+  auto coplayers = fetch_coplayers(client, kAbCd, std::nullopt, 100);
   ASSERT_TRUE(coplayers.ok()) << message(coplayers.error());
-  ASSERT_EQ(coplayers->size(), 1u);
-  EXPECT_EQ((*coplayers)[0].puuid, kElodie);
+  const auto elodie = std::find_if(coplayers->begin(), coplayers->end(), [](const auto& c) { return c.puuid == kElodie; });
+  ASSERT_NE(elodie, coplayers->end());
   auto together = fetch_coplayer_matches(client, kAbCd, kElodie, std::nullopt);
   ASSERT_TRUE(together.ok()) << message(together.error());
-  EXPECT_EQ(together->size(), 1u);
+  EXPECT_EQ(together->size(), static_cast<std::size_t>(elodie->total_games));
   auto history = fetch_match_history(client, kAbCd, std::nullopt, 1);
   ASSERT_TRUE(history.ok()) << message(history.error());
   EXPECT_EQ(history->size(), 1u);
@@ -158,11 +160,12 @@ TEST_F(Operations, EveryReadDecodesTheFixturePlayer) {
   EXPECT_TRUE(fetch_performance_stats(client, kAbCd, std::nullopt).ok());
   auto activity = fetch_activity_timeline(client, kAbCd, std::nullopt);
   ASSERT_TRUE(activity.ok()) << message(activity.error());
-  EXPECT_EQ(activity->total_play_seconds, 3660);
-  auto synergies = fetch_synergies(client, kAbCd, std::nullopt, 2, 10);
+  // The five games the back-end holds: three flex games of 30:43 and two solo ones of 23:29.
+  EXPECT_EQ(activity->total_play_seconds, 3 * 1843 + 2 * 1409);
+  auto synergies = fetch_synergies(client, kAbCd, std::nullopt, 3, 10);
   ASSERT_TRUE(synergies.ok()) << message(synergies.error());
-  EXPECT_TRUE(synergies->empty());  // the one partner has a single game together
-  auto match = fetch_match_detail(client, "EUW1_7000000000");
+  EXPECT_EQ(synergies->size(), 4u);  // the flex game's four teammates, with Ab Cd in all three
+  auto match = fetch_match_detail(client, "EUW1_7000000001");
   ASSERT_TRUE(match.ok()) << message(match.error());
   EXPECT_EQ(match->teams.size(), 2u);
 
@@ -179,9 +182,9 @@ TEST_F(Operations, UploadsAreKeptAndAnsweredFrom) {
   EXPECT_FALSE(profile->last_crawled_at.has_value());
 
   ASSERT_TRUE(sync_match(client, upload_of("EUW1_9")).ok());
-  auto existing = match_exists_batch(client, {{"EUW1_1", "EUW1_9", "EUW1_7000000000"}});
+  auto existing = match_exists_batch(client, {{"EUW1_1", "EUW1_9", "EUW1_7000000001"}});
   ASSERT_TRUE(existing.ok()) << message(existing.error());
-  EXPECT_EQ(existing->existing, (std::vector<std::string>{"EUW1_9", "EUW1_7000000000"}));
+  EXPECT_EQ(existing->existing, (std::vector<std::string>{"EUW1_9", "EUW1_7000000001"}));
   EXPECT_EQ(backend.uploaded_players(), std::vector<std::string>{"new-puuid"});
   EXPECT_EQ(backend.uploaded_matches(), std::vector<std::string>{"EUW1_9"});
 

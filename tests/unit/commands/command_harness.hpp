@@ -44,14 +44,10 @@ class RecordingSink final : public runtime::EventSink {
   std::vector<std::pair<std::string, std::string>> events_;
 };
 
-// The back-end's sample data: seasons, recent targets, per-player statistics and one match.
+// What the fake back-end holds of the default fake world: seasons, recent targets, per-player
+// statistics and match details.
 inline const nlohmann::json& backend_sample() {
-  static const nlohmann::json sample = [] {
-    std::ifstream in(std::string(PELORIN_FIXTURES_DIR) + "/backend/backend.json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str());
-  }();
+  static const nlohmann::json sample = test::backend_data(test::FakeWorld());
   return sample;
 }
 

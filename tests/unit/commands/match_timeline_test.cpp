@@ -14,7 +14,8 @@ using testing::ok_json;
 TEST(MatchTimeline, TheRiotTimelineIsAnsweredSummarised) {
   CommandHarness h;
   h.give_riot_key();
-  const auto match_id = h.riot.players()[0].match_ids[0];
+  // The player's second game is made from the sample that has a timeline.
+  const auto match_id = h.riot.players()[0].match_ids[1];
   const auto timeline = ok_json(h.invoke("get_match_timeline", nlohmann::json{{"matchId", match_id}}.dump()));
   EXPECT_EQ(timeline["frameIntervalMs"], 60000);
   EXPECT_GT(timeline["gameDurationMs"].get<std::int64_t>(), 0);
