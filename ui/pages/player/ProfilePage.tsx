@@ -2,12 +2,13 @@ import { useEffect, useState } from 'react';
 import { Link, useLocation, useNavigate, useParams } from 'react-router';
 import { clearCrawlProgress } from '../../api/crawlProgress';
 import { nativeApi } from '../../api/nativeApi';
-import type { PlayerProfile } from '../../api/types';
+import type { CrawlSummary, PlayerProfile } from '../../api/types';
 import { useSequenceGuard, type Ticket } from '../../api/useSequenceGuard';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
 import { ProfileNav } from '../../components/ProfileNav';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
+import { crawlNoticeOf, crawlNoticeState, failedMatchesNotice } from '../../lib/crawlNotice';
 import { profilePath, profilePathWithSeason, searchWithout } from '../../lib/playerLinks';
 import { LiveBanner } from './LiveBanner';
 import { OverviewSections, type SectionData } from './OverviewSections';
@@ -32,7 +33,7 @@ export function ProfilePage() {
   const params = useParams();
   const gameName = params.gameName ?? '';
   const tagLine = params.tagLine ?? '';
-  const { search } = useLocation();
+  const { search, state: addressState } = useLocation();
   const navigate = useNavigate();
   const { seasonCode, setSeasonCode, selectorValue } = useSeasonParam();
   const seasons = useSeasons();
@@ -89,6 +90,12 @@ export function ProfilePage() {
     if (ticket.current()) setLoading(false);
   }
 
+  // A crawl that opened this address (from home, or a refresh of a renamed player) hands over its notice.
+  useEffect(() => {
+    const crawlNotice = crawlNoticeOf(addressState);
+    if (crawlNotice !== null) setNotice(crawlNotice);
+  }, [addressState]);
+
   useEffect(() => {
     void loadProfile();
     // The load follows the address's player and season; the rest is read as it is then.
@@ -135,8 +142,9 @@ export function ProfilePage() {
         console.warn('consolidation skipped', err);
       }
       if (!ticket.current()) return;
+      let crawled: CrawlSummary;
       try {
-        await nativeApi.crawlPlayer(riotId, seasonCode);
+        crawled = await nativeApi.crawlPlayer(riotId, seasonCode);
       } catch (crawlError) {
         // A failed crawl sends no "done": its progress would stay on screen.
         clearCrawlProgress();
@@ -147,7 +155,9 @@ export function ProfilePage() {
       }
       if (!ticket.current()) return;
       await loadProfile();
-      if (ticket.current() && summary !== '') setNotice(`${summary}Refresh terminé.`);
+      if (!ticket.current()) return;
+      const told = [failedMatchesNotice(crawled), summary === '' ? null : `${summary}Refresh terminé.`];
+      if (told.some((t) => t !== null)) setNotice(told.filter((t) => t !== null).join(' '));
     } finally {
       setRefreshing(false);
     }
@@ -159,11 +169,11 @@ export function ProfilePage() {
       const [name, tag] = await nativeApi.refreshPlayerIdentity(knownPuuid);
       if (!ticket.current()) return true;
       if (name === gameName && tag === tagLine) return false;
-      await nativeApi.crawlPlayer(`${name}#${tag}`, seasonCode).catch((err: unknown) => {
+      const crawled = await nativeApi.crawlPlayer(`${name}#${tag}`, seasonCode).catch((err: unknown) => {
         clearCrawlProgress();
         throw err;
       });
-      if (ticket.current()) navigate(renamedAddress(name, tag), { replace: true });
+      if (ticket.current()) navigate(renamedAddress(name, tag), { replace: true, state: crawlNoticeState(crawled) });
       return true;
     } catch (err) {
       console.error('refresh + retry crawl failed', err);
