@@ -7,6 +7,7 @@
 #include "api/client.hpp"
 #include "runtime/event_sink.hpp"
 #include "core/result.hpp"
+#include "crawler/running.hpp"
 #include "riot/client.hpp"
 
 namespace pelorin {
@@ -29,6 +30,8 @@ struct AppState {
   // The settings folder, or why it could not be found (then saving the key fails with that text).
   const Result<std::filesystem::path, std::string> data_dir;
   runtime::EventSink& events;
+  // One crawl per player and season at a time: a second request joins the running one.
+  crawler::RunningCrawls running_crawls;
   // Held across the save and the slot update of set_api_key, so the file and the slot always end
   // with the same key.
   std::mutex api_key_mutex;

@@ -36,6 +36,13 @@ AppResult<std::string> get_champ_select_lobby(const AppState& state, std::stop_t
   auto lobby = build_lobby(**session, [&state, &stop](const lcu::TeamMember& member, std::int64_t team_id) {
     return enrich_lobby_member(state, member, team_id, stop);
   });
+  // The page shows the lobby only to its local player, so the counts are against that player.
+  if (lobby.local_puuid) {
+    const auto shared = read_shared_games(state.api_client, *lobby.local_puuid, stop);
+    for (auto* team : {&lobby.my_team, &lobby.their_team}) {
+      for (auto& participant : *team) take_shared_games(shared, participant);
+    }
+  }
   if (stop.stop_requested()) return fail(AppError::Other{"cancelled"});
   return json::write(lobby);
 }

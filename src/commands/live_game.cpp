@@ -8,6 +8,19 @@
 namespace pelorin::commands {
 namespace {
 
+// Enough to hold every player met by someone with thousands of indexed games.
+constexpr std::int64_t kCoPlayerLimit = 10'000;
+
+// The rank a row shows: solo queue's, else flex's.
+const api::RankEntry* shown_rank(const std::vector<api::RankEntry>& ranks) {
+  for (const auto* queue : {"RANKED_SOLO_5x5", "RANKED_FLEX_SR"}) {
+    for (const auto& rank : ranks) {
+      if (rank.queue_type == queue) return &rank;
+    }
+  }
+  return nullptr;
+}
+
 // Only decorates the participant: a failed lookup is dropped unlogged and leaves the fields null.
 void take_profile(const api::ApiClient& client, std::string_view puuid, LiveParticipant& participant,
                   std::stop_token stop) {
@@ -17,9 +30,42 @@ void take_profile(const api::ApiClient& client, std::string_view puuid, LivePart
   participant.game_name = std::move(profile->game_name);
   participant.tag_line = std::move(profile->tag_line);
   participant.last_crawled_at = profile->last_crawled_at;
+  participant.games_indexed = profile->aggregate.games_count;
+  if (const auto* rank = shown_rank(profile->ranks)) {
+    participant.tier = rank->tier;
+    participant.division = rank->division;
+    participant.league_points = rank->league_points;
+  }
 }
 
 }  // namespace
+
+SharedGames read_shared_games(const api::ApiClient& client, std::string_view root_puuid, std::stop_token stop) {
+  auto list = client.fetch<std::vector<api::CoPlayer>>(
+      api::calls::fetch_coplayers(root_puuid, std::nullopt, kCoPlayerLimit), api::read_co_player_list,
+      std::move(stop));
+  SharedGames shared;
+  if (!list) return shared;
+  for (auto& coplayer : *list) {
+    auto puuid = coplayer.puuid;
+    shared.insert_or_assign(std::move(puuid), std::move(coplayer));
+  }
+  return shared;
+}
+
+void take_shared_games(const SharedGames& shared, LiveParticipant& participant) {
+  const auto found = shared.find(participant.puuid);
+  if (found == shared.end()) return;
+  const auto& coplayer = found->second;
+  participant.games_with_root = coplayer.games_with;
+  participant.wins_with_root = coplayer.wins_with;
+  participant.games_vs_root = coplayer.games_vs;
+  participant.wins_vs_root = coplayer.wins_vs;
+  if (!coplayer.last_match_id.empty()) {
+    participant.last_shared_match_id = coplayer.last_match_id;
+    participant.last_shared_played_at = coplayer.last_played_at;
+  }
+}
 
 std::string write_live_participant(const LiveParticipant& participant) { return json::write(participant); }
 std::string write_live_game(const LiveGame& game) { return json::write(game); }
@@ -49,6 +95,7 @@ Outcome get_live_game(AppState& state, const Arguments& args, std::stop_token st
   game.game_length = spectated.game_length;
   game.map_id = spectated.map_id;
   game.bans = std::move(spectated.banned_champions);
+  const auto shared = read_shared_games(state.api_client, puuid, stop);
   game.participants.reserve(spectated.participants.size());
   // One lookup at a time, in Riot's order: the back-end is asked for one player after another.
   for (auto& player : spectated.participants) {
@@ -60,6 +107,7 @@ Outcome get_live_game(AppState& state, const Arguments& args, std::stop_token st
     participant.spell1_id = player.spell1_id;
     participant.spell2_id = player.spell2_id;
     take_profile(state.api_client, participant.puuid, participant, stop);
+    take_shared_games(shared, participant);
     game.participants.push_back(std::move(participant));
   }
   return write_live_game(game);

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <tuple>
 #include <vector>
 
+#include "api/client.hpp"
+#include "api/records/history.hpp"
 #include "commands/body.hpp"
 #include "json/record.hpp"
 #include "lcu/champ_select.hpp"
@@ -13,8 +17,9 @@
 
 namespace pelorin::commands {
 
-// One player of a live game or of a champion-select lobby, in the shape both views share. The
-// fields after lastCrawledAt are placeholders the page expects; nothing here fills them.
+// One player of a live game or of a champion-select lobby, in the shape both views share. The rank
+// and gamesIndexed come from the player's back-end profile, the counts against the viewed player
+// (the root) from the root's co-player list; without either they stay null or 0.
 struct LiveParticipant {
   std::string puuid;
   std::optional<std::string> game_name;
@@ -46,6 +51,15 @@ struct LiveGame {
   std::vector<LiveParticipant> participants;
   std::vector<riot::BannedChampionDto> bans;
 };
+
+// The back-end's record of the games shared with the root player, by the other player's puuid.
+using SharedGames = std::unordered_map<std::string, api::CoPlayer>;
+
+// One read of the root's co-players over every season; empty when it fails.
+SharedGames read_shared_games(const api::ApiClient& client, std::string_view root_puuid, std::stop_token stop);
+
+// Fills the participant's counts with and against the root from `shared`, when it lists them.
+void take_shared_games(const SharedGames& shared, LiveParticipant& participant);
 
 std::string write_live_participant(const LiveParticipant& participant);
 std::string write_live_game(const LiveGame& game);

@@ -90,13 +90,16 @@ AppResult<api::Call> performance_stats(const Arguments& args) {
   return calls::fetch_performance_stats(puuid, args.optional_text("seasonCode"));
 }
 
-// The crawls run on the state's own clients and send their progress to its event sink.
+// The crawls run on the state's own clients, send their progress to its event sink and join a
+// running crawl of the same player and season.
 Outcome crawl_by_riot_id(AppState& state, const Arguments& args, std::stop_token stop) {
-  return crawl_player(args, state.events, state.api_client, state.riot_client, std::move(stop));
+  return crawl_player(args, state.events, state.api_client, state.riot_client, std::move(stop),
+                      &state.running_crawls);
 }
 
 Outcome crawl_by_puuid(AppState& state, const Arguments& args, std::stop_token stop) {
-  return crawl_player_by_puuid(args, state.events, state.api_client, state.riot_client, std::move(stop));
+  return crawl_player_by_puuid(args, state.events, state.api_client, state.riot_client, std::move(stop),
+                               &state.running_crawls);
 }
 
 Outcome champ_select_lobby(AppState& state, const Arguments&, std::stop_token stop) {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "api/records/requests.hpp"
 #include "core/logging.hpp"
 #include "crawler/match_ids.hpp"
+#include "crawler/running.hpp"
 #include "riot/endpoints.hpp"
 
 namespace pelorin::crawler {
@@ -43,12 +46,16 @@ AppResult<api::Season> choose_season(const std::vector<api::Season>& seasons, co
   return fail(AppError::Other{"no season configured"});
 }
 
-MatchOutcome process_match(const riot::RiotClient& riot, const api::ApiClient& api, const std::string& match_id,
-                           std::stop_token stop) {
-  auto match = riot::match_by_id(riot, match_id, stop);
-  if (stop.stop_requested()) return MatchOutcome::Cancelled;
+AppResult<MatchOutcome> process_match(const riot::RiotClient& riot, const api::ApiClient& api,
+                                      const std::string& match_id, std::stop_token stop, std::stop_token fetch_stop) {
+  auto match = riot::match_by_id(riot, match_id, fetch_stop);
+  if (fetch_stop.stop_requested() || stop.stop_requested()) return MatchOutcome::Cancelled;
   if (!match) {
     log::warn(kLogTarget, "fetch failed", {{"match_id", match_id}, {"error", match.error().message()}});
+    // Riot refuses this key for every later request as well.
+    if (match.error().is<AppError::Unauthorized>() || match.error().is<AppError::Forbidden>()) {
+      return fail(std::move(match).error());
+    }
     return MatchOutcome::Failed;
   }
   if (match->info.participants.empty() || match->info.teams.empty()) return MatchOutcome::Skipped;
@@ -61,30 +68,19 @@ MatchOutcome process_match(const riot::RiotClient& riot, const api::ApiClient& a
   return MatchOutcome::Uploaded;
 }
 
-AppResult<CrawlSummary> crawl(runtime::EventSink* sink, const api::ApiClient& api, const riot::RiotClient& riot,
-                              std::string_view game_name, std::string_view tag_line,
-                              const std::optional<std::string>& season_code, std::stop_token stop) {
-  const auto t0 = riot.clock().now();
+namespace {
 
-  auto seasons = api.fetch<std::vector<api::Season>>(api::calls::fetch_seasons(), api::read_season_list, stop);
-  if (!seasons) return fail(std::move(seasons).error());
-  auto chosen = choose_season(*seasons, season_code);
-  if (!chosen) return fail(std::move(chosen).error());
-  const api::Season& season = *chosen;
-  const std::int64_t start_ms = season.start_at;
-  const std::int64_t end_ms = season.end_at.value_or(kOpenEnd);
-
-  log::info(kLogTarget, "starting crawl", {{"game_name", game_name}, {"tag_line", tag_line}, {"season", season.code}});
-  emit_crawl_progress(sink, {std::nullopt, CrawlPhase::Starting, 0, 0, "Saison : " + season.label});
-
-  auto account = riot::account_by_riot_id(riot, game_name, tag_line, stop);
-  if (!account) return fail(std::move(account).error());
-  const std::string puuid = account->puuid;
+// The rest of a crawl once its account is known: the summoner, the player upload, the match ids
+// and the match stage.
+AppResult<CrawlSummary> crawl_account(runtime::EventSink* sink, const api::ApiClient& api, const riot::RiotClient& riot,
+                                      const api::Season& season, const riot::AccountDto& account,
+                                      runtime::Clock::time_point t0, std::stop_token stop) {
+  const std::string& puuid = account.puuid;
   emit_crawl_progress(sink, {puuid, CrawlPhase::Profile, 0, 0, std::nullopt});
 
   auto summoner = riot::summoner_by_puuid(riot, puuid, stop);
   if (!summoner) return fail(std::move(summoner).error());
-  if (auto synced = sync_player(api, {puuid, account->game_name, account->tag_line, std::string(kRegion),
+  if (auto synced = sync_player(api, {puuid, account.game_name, account.tag_line, std::string(kRegion),
                                       summoner->summoner_level, summoner->profile_icon_id},
                                   stop);
       !synced) {
@@ -92,7 +88,8 @@ AppResult<CrawlSummary> crawl(runtime::EventSink* sink, const api::ApiClient& ap
   }
   emit_crawl_progress(sink, {puuid, CrawlPhase::MatchIds, 0, 0, std::nullopt});
 
-  const auto candidates = collect_match_ids(riot, puuid, start_ms, end_ms, stop);
+  const std::int64_t end_ms = season.end_at.value_or(kOpenEnd);
+  const auto candidates = collect_match_ids(riot, puuid, season.start_at, end_ms, stop);
   if (stop.stop_requested()) return fail(cancelled());
   log::info(kLogTarget, "candidate match IDs", {{"count", std::uint64_t{candidates.size()}}, {"season", season.code}});
 
@@ -112,9 +109,25 @@ AppResult<CrawlSummary> crawl(runtime::EventSink* sink, const api::ApiClient& ap
   log::info(kLogTarget, "filtered out matches already in DB", {{"to_fetch", total}, {"skipped_existing", skipped}});
   emit_crawl_progress(sink, {puuid, CrawlPhase::Matches, 0, total, std::nullopt});
 
-  const MatchJob job = [&](const std::string& match_id) { return process_match(riot, api, match_id, stop); };
-  const auto counts = run_match_stage(std::move(to_fetch), job, {sink, puuid}, stop);
+  // A key that Riot refuses ends the stage: no further match starts and fetches still waiting for
+  // their turn give up, while uploads of matches already fetched go on.
+  std::stop_source halt;
+  const std::stop_callback follow(stop, [&halt] { halt.request_stop(); });
+  std::mutex refusal_mutex;
+  std::optional<AppError> refusal;
+  const MatchJob job = [&](const std::string& match_id) {
+    auto outcome = process_match(riot, api, match_id, stop, halt.get_token());
+    if (outcome) return *outcome;
+    {
+      std::lock_guard lock(refusal_mutex);
+      if (!refusal) refusal = std::move(outcome).error();
+    }
+    halt.request_stop();
+    return MatchOutcome::Failed;
+  };
+  const auto counts = run_match_stage(std::move(to_fetch), job, {sink, puuid}, halt.get_token());
   if (stop.stop_requested()) return fail(cancelled());
+  if (refusal) return fail(std::move(*refusal));
 
   const auto elapsed = riot.clock().now() - t0;
   const auto duration_ms =
@@ -125,7 +138,45 @@ AppResult<CrawlSummary> crawl(runtime::EventSink* sink, const api::ApiClient& ap
             {{"season", season.code}, {"new_matches", new_matches}, {"failed", failed}, {"duration_ms", duration_ms}});
   emit_crawl_progress(sink, {puuid, CrawlPhase::Done, total, total, std::nullopt});
 
-  return CrawlSummary{puuid, account->game_name, account->tag_line, new_matches, skipped, failed, duration_ms};
+  return CrawlSummary{puuid, account.game_name, account.tag_line, new_matches, skipped, failed, duration_ms};
+}
+
+}  // namespace
+
+AppResult<CrawlSummary> crawl(runtime::EventSink* sink, const api::ApiClient& api, const riot::RiotClient& riot,
+                              std::string_view game_name, std::string_view tag_line,
+                              const std::optional<std::string>& season_code, std::stop_token stop,
+                              RunningCrawls* running) {
+  const auto t0 = riot.clock().now();
+
+  auto seasons = api.fetch<std::vector<api::Season>>(api::calls::fetch_seasons(), api::read_season_list, stop);
+  if (!seasons) return fail(std::move(seasons).error());
+  auto chosen = choose_season(*seasons, season_code);
+  if (!chosen) return fail(std::move(chosen).error());
+  const api::Season& season = *chosen;
+
+  log::info(kLogTarget, "starting crawl", {{"game_name", game_name}, {"tag_line", tag_line}, {"season", season.code}});
+  emit_crawl_progress(sink, {std::nullopt, CrawlPhase::Starting, 0, 0, "Saison : " + season.label});
+
+  auto account = riot::account_by_riot_id(riot, game_name, tag_line, stop);
+  if (!account) return fail(std::move(account).error());
+  if (running == nullptr) return crawl_account(sink, api, riot, season, *account, t0, stop);
+
+  auto entered = running->enter(account->puuid, season.code, sink);
+  if (auto* joined = std::get_if<RunningCrawls::Joined>(&entered)) {
+    // The page learns at once how far the running crawl has come, not at its next event.
+    const auto last = joined->last_progress();
+    if (last) {
+      emit_crawl_payload(sink, *last);
+    } else {
+      emit_crawl_progress(sink, {account->puuid, CrawlPhase::Profile, 0, 0, std::nullopt});
+    }
+    return joined->wait(stop);
+  }
+  auto& lease = std::get<RunningCrawls::Lease>(entered);
+  auto result = crawl_account(lease.sink(), api, riot, season, *account, t0, stop);
+  lease.finish(result);
+  return result;
 }
 
 }  // namespace pelorin::crawler

@@ -1,6 +1,7 @@
 #include "crawler/progress.hpp"
 
 #include <exception>
+#include <utility>
 
 #include "json/json.hpp"
 
@@ -33,10 +34,14 @@ std::string write_crawl_progress(const CrawlProgress& progress) {
 }
 
 void emit_crawl_progress(runtime::EventSink* sink, const CrawlProgress& progress) {
+  if (sink != nullptr) emit_crawl_payload(sink, write_crawl_progress(progress));
+}
+
+void emit_crawl_payload(runtime::EventSink* sink, std::string payload_json) {
   if (sink == nullptr) return;
   // A page that cannot take the event must not end the crawl.
   try {
-    sink->emit(kProgressEvent, write_crawl_progress(progress));
+    sink->emit(kProgressEvent, std::move(payload_json));
   } catch (const std::exception&) {
   }
 }

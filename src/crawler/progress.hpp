@@ -35,6 +35,8 @@ std::string write_crawl_progress(const CrawlProgress& progress);
 
 // Sends the event through `sink` when there is one; never waits on the page and never fails.
 void emit_crawl_progress(runtime::EventSink* sink, const CrawlProgress& progress);
+// The same for a progress already written.
+void emit_crawl_payload(runtime::EventSink* sink, std::string payload_json);
 
 // What a finished crawl hands back to the page.
 struct CrawlSummary {

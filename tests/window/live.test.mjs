@@ -30,7 +30,7 @@ test('shows the local player\'s champion-select lobby, refreshed every 15 s', as
   const mine = await rows('ÉQUIPE BLEUE');
   assert.deepEqual(mine, [
     '(non révélé) jamais indexé',
-    'Ab Cd#EUW · TOI jamais indexé PROFIL →',
+    'Ab Cd#EUW · TOI PROFIL →',  // the back-end holds games of this player
     '(non révélé) jamais indexé',
     '(non révélé) jamais indexé',
     '(non révélé) jamais indexé',

@@ -17,17 +17,50 @@ export function phaseLabel(phase: string): string {
   return PHASE_LABELS.get(phase) ?? phase;
 }
 
+// The last progress of each running crawl, by puuid (null: a crawl before its account lookup),
+// kept for the life of the page: a page mounted while a crawl runs shows where it stands at once,
+// not nothing until the crawl's next event (which a rate-limit wait can hold back for a minute).
+// Entries leave with "done", or all at once when a crawl command fails. The most recent is last.
+const running = new Map<string | null, CrawlProgress>();
+let tracking = false;
+
+function track(progress: CrawlProgress): void {
+  // A crawl's first event has no puuid; once one has, that start is known under its puuid.
+  if (progress.puuid !== null) running.delete(null);
+  running.delete(progress.puuid);
+  if (progress.phase !== 'done') running.set(progress.puuid, progress);
+}
+
+/** What a newly mounted indicator shows: this player's running crawl, else the latest one. */
+function lastProgress(puuid?: string): CrawlProgress | null {
+  if (puuid !== undefined) {
+    const own = running.get(puuid);
+    if (own) return own;
+  }
+  let latest: CrawlProgress | null = null;
+  for (const progress of running.values()) latest = progress;
+  return latest;
+}
+
 // A crawl that fails never sends "done": whoever awaited the failing command clears every
 // indicator through this, so no stale box stays and the meter stops its fast polling.
 const clearers = new Set<() => void>();
 
 export function clearCrawlProgress(): void {
+  running.clear();
   for (const clear of [...clearers]) clear();
 }
 
-/** The last progress event received while mounted, or null. Each caller has its own copy. */
-export function useCrawlProgress(): CrawlProgress | null {
-  const [progress, setProgress] = useState<CrawlProgress | null>(null);
+/**
+ * The last progress event, or null. Each caller has its own copy; at mount it starts from the last
+ * progress of a running crawl (`puuid`'s own when it has one).
+ */
+export function useCrawlProgress(puuid?: string): CrawlProgress | null {
+  if (!tracking) {
+    tracking = true;
+    listen<CrawlProgress>(CRAWL_PROGRESS_EVENT, track);
+  }
+  const [progress, setProgress] = useState<CrawlProgress | null>(() => lastProgress(puuid));
   useEffect(() => {
     let cancelled = false;
     const timers = new Set<ReturnType<typeof setTimeout>>();

@@ -1,7 +1,7 @@
 import { phaseLabel, useCrawlProgress } from '../api/crawlProgress';
 
 export function CrawlProgressBox({ puuid }: { puuid?: string }) {
-  const progress = useCrawlProgress();
+  const progress = useCrawlProgress(puuid);
   if (!progress) return null;
   // The "starting" event carries no puuid yet and shows on every player page.
   if (puuid !== undefined && progress.puuid && progress.puuid !== puuid) return null;

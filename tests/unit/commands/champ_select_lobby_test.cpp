@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "fakes/fake_league_client.hpp"
@@ -95,9 +96,10 @@ TEST(ChampSelectLobbyCommand, RealSessionWithProfiles) {
   EXPECT_EQ(lobby["myTeam"][1]["gameName"], "Ab Cd");
   EXPECT_EQ(lobby["myTeam"][0]["puuid"], "");
   EXPECT_TRUE(lobby["myTeam"][0]["gameName"].is_null());
-  // Only the one member with a puuid is looked up.
-  ASSERT_EQ(h.backend.requests().size(), 1u);
+  // Only the one member with a puuid is looked up, then the local player's co-players.
+  ASSERT_EQ(h.backend.requests().size(), 2u);
   EXPECT_EQ(h.backend.requests()[0].path, "/v1/profile/" + local);
+  EXPECT_EQ(h.backend.requests()[1].path, "/v1/players/" + local + "/coplayers");
 }
 
 TEST(ChampSelectLobbyCommand, FailedLookupsKeepTheOrder) {
@@ -111,7 +113,39 @@ TEST(ChampSelectLobbyCommand, FailedLookupsKeepTheOrder) {
   EXPECT_EQ(lobby["theirTeam"][0]["puuid"], "p3");
   EXPECT_TRUE(lobby["myTeam"][1]["gameName"].is_null());
   EXPECT_EQ(lobby["localPuuid"], "p2");
-  EXPECT_EQ(h.backend.requests().size(), 3u);
+  EXPECT_EQ(h.backend.requests().size(), 4u);  // three profiles and the local player's co-players
+}
+
+TEST(ChampSelectLobbyCommand, CountsAgainstTheLocalPlayerComeFromOneCoPlayerRead) {
+  CommandHarness h;  // profiles answer 404
+  h.backend.on("GET", "/v1/players/p2/coplayers",
+               test::FakeReply{200, R"([{"puuid":"p1","gameName":null,"tagLine":null,"totalGames":4,"gamesWith":4,)"
+                                    R"("winsWith":3,"gamesVs":0,"winsVs":0,"lastMatchId":"EUW1_9","lastPlayedAt":5,)"
+                                    R"("lastCrawledAt":null},{"puuid":"p3","gameName":"X","tagLine":"Y","totalGames":2,)"
+                                    R"("gamesWith":0,"winsWith":0,"gamesVs":2,"winsVs":1,"lastMatchId":"EUW1_8",)"
+                                    R"("lastPlayedAt":4,"lastCrawledAt":null}])"});
+  test::FakeLeagueClient client;
+  client.serve_session({.body = R"({"myTeam":[{"puuid":"p1","cellId":0},{"puuid":"p2","cellId":1}],)"
+                                R"("theirTeam":[{"puuid":"p3"},{"puuid":"p4"}],"localPlayerCellId":1})"});
+  const auto lobby = ok_json(h.invoke("get_champ_select_lobby"));
+  EXPECT_EQ(lobby["myTeam"][0]["gamesWithRoot"], 4);
+  EXPECT_EQ(lobby["myTeam"][0]["winsWithRoot"], 3);
+  EXPECT_EQ(lobby["myTeam"][0]["lastSharedMatchId"], "EUW1_9");
+  EXPECT_EQ(lobby["myTeam"][1]["gamesWithRoot"], 0);
+  EXPECT_EQ(lobby["theirTeam"][0]["gamesVsRoot"], 2);
+  EXPECT_EQ(lobby["theirTeam"][0]["winsVsRoot"], 1);
+  EXPECT_EQ(lobby["theirTeam"][1]["gamesVsRoot"], 0);
+  const auto requests = h.backend.requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const auto& r) { return r.path.ends_with("/coplayers"); }),
+            1);
+
+  // Without a local player there is no one to count against, and no read.
+  client.serve_session({.body = R"({"myTeam":[{"puuid":"p1","cellId":0}],"theirTeam":[],"localPlayerCellId":4})"});
+  const auto anonymous = ok_json(h.invoke("get_champ_select_lobby"));
+  EXPECT_EQ(anonymous["myTeam"][0]["gamesWithRoot"], 0);
+  const auto after = h.backend.requests();
+  EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const auto& r) { return r.path.ends_with("/coplayers"); }), 1);
 }
 
 TEST(ChampSelectLobbyCommand, ClientFailuresReachThePage) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_harness.hpp"
@@ -26,13 +29,24 @@ std::vector<std::string> keys_in_order(const nlohmann::ordered_json& object) {
   return keys;
 }
 
-void expect_placeholders(const nlohmann::json& participant) {
+// What a row carries of a player the back-end holds no profile of and who never met the root.
+void expect_unknown(const nlohmann::json& participant) {
   for (const char* key : {"tier", "division", "leaguePoints", "lastSharedMatchId", "lastSharedPlayedAt"}) {
     EXPECT_TRUE(participant[key].is_null()) << key;
   }
   for (const char* key : {"gamesIndexed", "gamesWithRoot", "winsWithRoot", "gamesVsRoot", "winsVsRoot"}) {
     EXPECT_EQ(participant[key], 0) << key;
   }
+}
+
+// The rank and games indexed of the sample's first profile (GOLD II, 41 LP, 2 games).
+void expect_sample_profile(const nlohmann::json& participant) {
+  EXPECT_EQ(participant["gameName"], "Ab Cd");
+  EXPECT_EQ(participant["tagLine"], "EUW");
+  EXPECT_EQ(participant["tier"], "GOLD");
+  EXPECT_EQ(participant["division"], "II");
+  EXPECT_EQ(participant["leaguePoints"], 41);
+  EXPECT_EQ(participant["gamesIndexed"], 2);
 }
 
 TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
@@ -60,27 +74,80 @@ TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
   ASSERT_EQ(participants.size(), 10u);
   const auto& self = participants[0];
   EXPECT_EQ(self["puuid"], player.puuid);
-  EXPECT_EQ(self["gameName"], "Ab Cd");
-  EXPECT_EQ(self["tagLine"], "EUW");
+  expect_sample_profile(self);
   EXPECT_EQ(self["lastCrawledAt"].dump(), profile["lastCrawledAt"].dump());
   EXPECT_EQ(self["teamId"], 100);
   EXPECT_EQ(self["championId"], 117);
   EXPECT_EQ(self["spell1Id"], 4);
   EXPECT_EQ(self["spell2Id"], 7);
 
-  // The back-end knows none of the others: their profile fields stay null, and the game is answered.
+  // The back-end knows none of the others and no co-players: their profile fields stay null, and
+  // the game is answered.
   const auto requests = h.backend.requests();
-  ASSERT_EQ(requests.size(), 10u);
+  ASSERT_EQ(requests.size(), 11u);
+  EXPECT_EQ(requests[0].target, "/v1/players/" + player.puuid + "/coplayers?limit=10000");
   for (std::size_t i = 0; i < participants.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(keys_in_order(participants[i]), kParticipantKeys);
-    expect_placeholders(participants[i]);
-    EXPECT_EQ(requests[i].target, "/v1/profile/" + participants[i]["puuid"].get<std::string>());
+    EXPECT_EQ(requests[i + 1].target, "/v1/profile/" + participants[i]["puuid"].get<std::string>());
     if (i > 0) {
+      expect_unknown(participants[i]);
       EXPECT_TRUE(participants[i]["gameName"].is_null());
       EXPECT_TRUE(participants[i]["tagLine"].is_null());
       EXPECT_TRUE(participants[i]["lastCrawledAt"].is_null());
     }
+  }
+}
+
+// Co-player entries of the root for some of the given puuids, as the back-end writes them.
+std::string coplayers_of(const std::vector<std::pair<std::string, std::array<int, 4>>>& counts) {
+  auto list = nlohmann::json::array();
+  for (const auto& [puuid, c] : counts) {
+    list.push_back({{"puuid", puuid}, {"gameName", nullptr}, {"tagLine", nullptr}, {"totalGames", c[0] + c[2]},
+                    {"gamesWith", c[0]}, {"winsWith", c[1]}, {"gamesVs", c[2]}, {"winsVs", c[3]},
+                    {"lastMatchId", "EUW1_42"}, {"lastPlayedAt", 1767225600000}, {"lastCrawledAt", nullptr}});
+  }
+  return list.dump();
+}
+
+std::size_t requests_to(const test::FakeServer& server, std::string_view path) {
+  const auto all = server.requests();
+  return std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path == path; });
+}
+
+TEST(LiveGame, CountsAgainstTheViewedPlayerComeFromOneCoPlayerRead) {
+  CommandHarness h;
+  h.give_riot_key();
+  const auto& player = h.riot.players()[0];
+  const auto args = nlohmann::json{{"puuid", player.puuid}}.dump();
+  const auto coplayers_path = "/v1/players/" + player.puuid + "/coplayers";
+
+  // A failed read leaves every count at 0 and the game is still answered.
+  h.backend.on("GET", coplayers_path, test::FakeReply{500, "boom"});
+  const auto before = ok_json(h.invoke("get_live_game", args));
+  ASSERT_EQ(before["participants"].size(), 10u);
+  for (const auto& participant : before["participants"]) expect_unknown(participant);
+  const std::string mate = before["participants"][1]["puuid"];
+  const std::string foe = before["participants"][6]["puuid"];
+
+  h.backend.on("GET", coplayers_path,
+               test::FakeReply{200, coplayers_of({{mate, {33, 20, 0, 0}}, {foe, {1, 0, 5, 2}}, {"elsewhere", {9, 9, 9, 9}}})});
+  const auto game = ok_json(h.invoke("get_live_game", args));
+  EXPECT_EQ(requests_to(h.backend, coplayers_path), 2u);  // one per invocation
+  const auto& participants = game["participants"];
+  EXPECT_EQ(participants[1]["gamesWithRoot"], 33);
+  EXPECT_EQ(participants[1]["winsWithRoot"], 20);
+  EXPECT_EQ(participants[1]["gamesVsRoot"], 0);
+  EXPECT_EQ(participants[1]["lastSharedMatchId"], "EUW1_42");
+  EXPECT_EQ(participants[1]["lastSharedPlayedAt"], 1767225600000);
+  EXPECT_EQ(participants[6]["gamesWithRoot"], 1);
+  EXPECT_EQ(participants[6]["gamesVsRoot"], 5);
+  EXPECT_EQ(participants[6]["winsVsRoot"], 2);
+  for (const auto i : {0, 2, 3, 4, 5, 7, 8, 9}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(participants[i]["gamesWithRoot"], 0);
+    EXPECT_EQ(participants[i]["gamesVsRoot"], 0);
+    EXPECT_TRUE(participants[i]["lastSharedMatchId"].is_null());
   }
 }
 
@@ -99,8 +166,8 @@ TEST(LiveGame, OmittedSpectatorFieldsTakeTheirDefaults) {
             R"("gamesWithRoot":0,"winsWithRoot":0,"gamesVsRoot":0,"winsVsRoot":0,"lastSharedMatchId":null,)"
             R"("lastSharedPlayedAt":null}],"bans":[]})");
   // Even an empty puuid is looked up.
-  ASSERT_EQ(h.backend.requests().size(), 1u);
-  EXPECT_EQ(h.backend.requests()[0].target, "/v1/profile/");
+  ASSERT_EQ(h.backend.requests().size(), 2u);
+  EXPECT_EQ(h.backend.requests()[1].target, "/v1/profile/");
 }
 
 TEST(LiveGame, NoGameIsNullAndRiotFailuresAreErrors) {
@@ -162,14 +229,13 @@ TEST(LobbyEnrichment, ChampionTeamAndProfileFollowTheMember) {
     EXPECT_EQ(written["championId"], c.champion);
     EXPECT_EQ(written["spell1Id"], 0);
     EXPECT_EQ(written["spell2Id"], 0);
-    expect_placeholders(written);
     if (c.named) {
-      EXPECT_EQ(written["gameName"], "Ab Cd");
-      EXPECT_EQ(written["tagLine"], "EUW");
+      expect_sample_profile(written);
       EXPECT_EQ(written["lastCrawledAt"].dump(), profile["lastCrawledAt"].dump());
     } else {
       EXPECT_TRUE(written["gameName"].is_null());
       EXPECT_TRUE(written["lastCrawledAt"].is_null());
+      expect_unknown(written);
     }
   }
   // An empty puuid is never looked up.

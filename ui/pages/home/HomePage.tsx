@@ -7,6 +7,7 @@ import { CrawlProgressBox } from '../../components/CrawlProgressBox';
 import { RiotIdInput } from '../../components/RiotIdInput';
 import { formatRiotId, playerPath, validateRiotId } from '../../components/riotId';
 import { ALL_SEASONS, useSeasons } from '../../data/seasons';
+import { crawlNoticeState } from '../../lib/crawlNotice';
 
 const RECENT_TARGETS = 6;
 
@@ -60,9 +61,10 @@ export function HomePage() {
       seasonCode === null ? ALL_SEASONS : encodeURIComponent(seasonCode)
     }`;
     try {
-      await nativeApi.crawlPlayer(formatRiotId(riotId.name, riotId.tag), seasonCode);
-      // A crawl that ends after the user moved on does not pull them back.
-      if (!left.current) navigate(target);
+      const summary = await nativeApi.crawlPlayer(formatRiotId(riotId.name, riotId.tag), seasonCode);
+      // A crawl that ends after the user moved on does not pull them back. Matches it could not
+      // fetch are told on the player page.
+      if (!left.current) navigate(target, { state: crawlNoticeState(summary) });
     } catch (err) {
       clearCrawlProgress();
       if (!left.current) setError(String(err));

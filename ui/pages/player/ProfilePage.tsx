@@ -2,12 +2,13 @@ import { useEffect, useState } from 'react';
 import { Link, useLocation, useNavigate, useParams } from 'react-router';
 import { clearCrawlProgress } from '../../api/crawlProgress';
 import { nativeApi } from '../../api/nativeApi';
-import type { PlayerProfile } from '../../api/types';
+import type { CrawlSummary, PlayerProfile } from '../../api/types';
 import { useSequenceGuard, type Ticket } from '../../api/useSequenceGuard';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
 import { ProfileNav } from '../../components/ProfileNav';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
+import { crawlNoticeOf, crawlNoticeState, failedMatchesNotice } from '../../lib/crawlNotice';
 import { heldFor, hold, type Held, type PlayerRef } from '../../lib/heldData';
 import { profilePath, profilePathWithSeason, searchWithout } from '../../lib/playerLinks';
 import { LiveBanner } from './LiveBanner';
@@ -26,7 +27,7 @@ export function ProfilePage() {
   const params = useParams();
   const gameName = params.gameName ?? '';
   const tagLine = params.tagLine ?? '';
-  const { search } = useLocation();
+  const { search, state: addressState } = useLocation();
   const navigate = useNavigate();
   const { seasonCode, setSeasonCode, selectorValue } = useSeasonParam();
   const seasons = useSeasons();
@@ -91,6 +92,13 @@ export function ProfilePage() {
     if (ticket.current()) setProfileLoad(hold(false, owner));
   }
 
+  // A crawl that opened this address (from home, or a refresh of a renamed player) hands over its notice.
+  useEffect(() => {
+    const crawlNotice = crawlNoticeOf(addressState);
+    if (crawlNotice !== null) setHeldNotice(hold(crawlNotice, { riotId }));
+    // The notice comes with the navigation that opened this address, and so with its Riot ID.
+  }, [addressState]);
+
   useEffect(() => {
     void loadProfile();
     // The load follows the address's player and season; the rest is read as it is then.
@@ -139,8 +147,9 @@ export function ProfilePage() {
         console.warn('consolidation skipped', err);
       }
       if (!ticket.current()) return;
+      let crawled: CrawlSummary;
       try {
-        await nativeApi.crawlPlayer(riotId, seasonCode);
+        crawled = await nativeApi.crawlPlayer(riotId, seasonCode);
       } catch (crawlError) {
         // A failed crawl sends no "done": its progress would stay on screen.
         clearCrawlProgress();
@@ -151,7 +160,9 @@ export function ProfilePage() {
       }
       if (!ticket.current()) return;
       await loadProfile();
-      if (ticket.current() && summary !== '') setHeldNotice(hold(`${summary}Refresh terminé.`, owner));
+      if (!ticket.current()) return;
+      const told = [failedMatchesNotice(crawled), summary === '' ? null : `${summary}Refresh terminé.`];
+      if (told.some((t) => t !== null)) setHeldNotice(hold(told.filter((t) => t !== null).join(' '), owner));
     } finally {
       setHeldRefresh((current) => (current === running ? null : current));
     }
@@ -163,11 +174,11 @@ export function ProfilePage() {
       const [name, tag] = await nativeApi.refreshPlayerIdentity(knownPuuid);
       if (!ticket.current()) return true;
       if (name === gameName && tag === tagLine) return false;
-      await nativeApi.crawlPlayer(`${name}#${tag}`, seasonCode).catch((err: unknown) => {
+      const crawled = await nativeApi.crawlPlayer(`${name}#${tag}`, seasonCode).catch((err: unknown) => {
         clearCrawlProgress();
         throw err;
       });
-      if (ticket.current()) navigate(renamedAddress(name, tag), { replace: true });
+      if (ticket.current()) navigate(renamedAddress(name, tag), { replace: true, state: crawlNoticeState(crawled) });
       return true;
     } catch (err) {
       console.error('refresh + retry crawl failed', err);

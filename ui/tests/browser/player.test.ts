@@ -263,6 +263,37 @@ describe('refresh', () => {
     expect(await t.commands('crawl_player')).toHaveLength(2);
   });
 
+  it('tells in the error colour how many matches the crawl could not fetch, after a refresh and from home', async () => {
+    const summary = (failedMatches: number) =>
+      ok({ puuid: NOVA, gameName: 'Nova Pulse', tagLine: 'EUW', newMatches: 20, skippedExisting: 0, failedMatches, durationMs: 900 });
+    const t = await suite.start('/p/Nova%20Pulse/EUW', { consolidate_riot_id: ok([2, 14]), crawl_player: summary(5) });
+    await rows(t.page).first().waitFor();
+    await t.page.getByRole('button', { name: '↻ REFRESH' }).click();
+    const notice = t.page.getByRole('status');
+    await notice.waitFor();
+    expect(await notice.innerText()).toBe(
+      "Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau. " +
+        '2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.',
+    );
+    expect(await notice.getAttribute('class')).toContain('text-magenta');
+    await t.page.setViewportSize({ width: 1024, height: 720 });
+    await t.page.screenshot({ path: join(SHOTS, 'player-failed-matches.png') });
+
+    const home = await suite.start('/', {
+      get_profile_by_riot_id: ok(profile({ gameName: 'Zoé Éclair', tagLine: 'FR1' })),
+      crawl_player: summary(1),
+    });
+    await home.page.locator('main').getByPlaceholder('Nom').fill('Zoé Éclair');
+    await home.page.locator('main').getByPlaceholder('TAG').fill('FR1');
+    await home.page.getByRole('button', { name: '▶ CRAWL' }).click();
+    await home.page.waitForURL(/\/p\/Zo%C3%A9%20%C3%89clair\/FR1/);
+    const told = home.page.getByRole('status');
+    await told.waitFor();
+    expect(await told.innerText()).toBe("Erreur : 1 match n'a pas pu être récupéré. Un refresh le récupère à nouveau.");
+    expect(await told.getAttribute('class')).toContain('text-magenta');
+    await home.page.screenshot({ path: join(SHOTS, 'home-crawl-failed-matches.png') });
+  });
+
   it('crawls a renamed account under its new name and moves there', async () => {
     const t = await suite.start('/p/Old%20Name/EUW?season=S2025_2&puuid=puuid-nova', {
       get_profile_by_riot_id: ok(profile({ gameName: 'Old Name' })),

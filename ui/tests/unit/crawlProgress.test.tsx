@@ -1,4 +1,4 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, cleanup, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { clearCrawlProgress } from '../../api/crawlProgress';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
@@ -83,6 +83,36 @@ describe('CrawlProgressBox', () => {
     expect(box()).toBeNull();
     progress('matches', 2, 5, 'b');
     expect(box()).toHaveTextContent('2 / 5');
+  });
+
+  it('mounted while crawls run, shows their last progress at once', () => {
+    // The header's meter listens from the page's start; the boxes come and go with their pages.
+    render(<CrawlProgressBox />);
+    progress('starting', 0, 0, null, 'Saison : X');
+    progress('matches', 10, 40, 'a');
+    progress('matches', 1, 5, 'b');
+    cleanup();
+
+    render(<CrawlProgressBox puuid="a" />);
+    expect(box()).toHaveTextContent('10 / 40');
+    cleanup();
+    render(<CrawlProgressBox />);
+    expect(box()).toHaveTextContent('1 / 5');
+
+    // A crawl that is done is no longer running: its player's page starts empty.
+    progress('done', 40, 40, 'a');
+    cleanup();
+    render(<CrawlProgressBox puuid="a" />);
+    expect(box()).toBeNull();
+    cleanup();
+    render(<CrawlProgressBox puuid="b" />);
+    expect(box()).toHaveTextContent('1 / 5');
+
+    // A failed crawl command forgets them all.
+    act(() => clearCrawlProgress());
+    cleanup();
+    render(<CrawlProgressBox />);
+    expect(box()).toBeNull();
   });
 
   it('is cleared at once when the crawl command fails', () => {
