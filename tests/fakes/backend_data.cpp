@@ -151,7 +151,7 @@ std::vector<std::pair<std::string, Tally>> grouped(const J& history, Key key) {
 J champion_stats(const J& history) {
   J stats = J::array();
   for (const auto& [name, t] : grouped(history, [](const J& e) { return e["championName"].get<std::string>(); })) {
-    const auto& any = *std::find_if(history.begin(), history.end(), [&](const J& e) { return e["championName"] == name; });
+    const auto& any = *std::find_if(history.begin(), history.end(), [&champion = name](const J& e) { return e["championName"] == champion; });
     J stat = t.counts();
     stat["championId"] = any["championId"];
     stat["championName"] = name;
@@ -416,7 +416,7 @@ J derive_backend(const J& profiles, const std::map<std::string, J>& uploads) {
         }
       }
       const auto& participants = uploads.at(id).at("participants");
-      const auto upload = std::find_if(participants.begin(), participants.end(), [&](const J& p) { return p.at("puuid") == puuid; });
+      const auto upload = std::find_if(participants.begin(), participants.end(), [&player = puuid](const J& p) { return p.at("puuid") == player; });
       games.push_back({&detail, row, &*upload});
       history.push_back(history_entry(games.back()));
     }

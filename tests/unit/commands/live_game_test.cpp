@@ -39,14 +39,14 @@ void expect_unknown(const nlohmann::json& participant) {
   }
 }
 
-// The rank and games indexed of the sample's first profile (GOLD II, 41 LP, 2 games).
+// The rank and games indexed of the sample's first profile (GOLD II, 41 LP, 5 games).
 void expect_sample_profile(const nlohmann::json& participant) {
   EXPECT_EQ(participant["gameName"], "Ab Cd");
   EXPECT_EQ(participant["tagLine"], "EUW");
   EXPECT_EQ(participant["tier"], "GOLD");
   EXPECT_EQ(participant["division"], "II");
   EXPECT_EQ(participant["leaguePoints"], 41);
-  EXPECT_EQ(participant["gamesIndexed"], 2);
+  EXPECT_EQ(participant["gamesIndexed"], 5);
 }
 
 TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
