@@ -256,17 +256,19 @@ export const ActivityCalendar = memo(function ActivityCalendar({
         >
           {/* The weekday labels stay in view while the weeks scroll under them. A sticky box
               sticks only within its parent, so their column sits in an item as wide as the grid;
-              the shadow covers the gap beside the labels. */}
-          <div style={{ gridColumn: '1 / -1', gridRow: '2 / -1' }}>
+              the shadow covers the gap beside the labels. The column starts on the month row, whose
+              corner it covers too: the month names pass under it as the days do. */}
+          <div style={{ gridColumn: '1 / -1', gridRow: '1 / -1' }}>
             <div
               className="grid sticky left-0 z-[1] bg-bg-2"
               style={{
                 width: LABEL_COLUMN_WIDTH,
-                gridTemplateRows: `repeat(${WEEKDAY_LABELS.length}, ${CELL_SIZE}px)`,
+                gridTemplateRows: `${LABEL_ROW_HEIGHT}px repeat(${WEEKDAY_LABELS.length}, ${CELL_SIZE}px)`,
                 rowGap: CELL_GAP,
                 boxShadow: `${CELL_GAP}px 0 0 var(--color-bg-2)`,
               }}
             >
+              <div />
               {WEEKDAY_LABELS.map((label) => (
                 <div key={label} className="mono text-[10px] text-faint flex items-center">
                   {label}

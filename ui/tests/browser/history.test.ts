@@ -262,5 +262,15 @@ describe('activity calendar', () => {
       return top?.textContent;
     });
     expect(hidden).toBe('Lun');
+    // So do the month names: scrolled to begin under the labels' corner, a name does not show there.
+    const corner = await box.evaluate((el) => {
+      const label = [...el.querySelectorAll('div')].find((d) => d.textContent === 'Lun')!.getBoundingClientRect();
+      const name = el.querySelectorAll('[data-month]')[3]!;
+      el.scrollLeft += name.getBoundingClientRect().left - label.left - 10;
+      const month = name.getBoundingClientRect();
+      const xs = Array.from({ length: Math.floor(label.width) }, (_, i) => label.left + i + 0.5);
+      return xs.map((x) => document.elementFromPoint(x, month.top + month.height / 2)?.closest('[data-month]')?.textContent).filter(Boolean);
+    });
+    expect(corner).toEqual([]);
   });
 });

@@ -106,7 +106,7 @@ const sideways = (page: Page) =>
 
 /**
  * Texts with accented capitals whose box clips its overflow (a truncated line): the font's room
- * above and below the letters, where the accents are drawn, must lie inside that box.
+ * above and below the letters, and the letters' own ink, must lie inside that box.
  */
 const clippedAccents = (page: Page) =>
   page.evaluate(() => {
@@ -121,9 +121,18 @@ const clippedAccents = (page: Page) =>
       const box = clip.getBoundingClientRect();
       const range = document.createRange();
       range.selectNodeContents(node);
+      // An accent on a capital can reach above the font's own ascent: what counts is the ink,
+      // measured in the text's font from the line's baseline.
+      const style = getComputedStyle(node.parentElement!);
+      const context = document.createElement('canvas').getContext('2d')!;
+      context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+      const ink = context.measureText(style.textTransform === 'uppercase' ? node.textContent!.toUpperCase() : node.textContent!);
       for (const line of range.getClientRects()) {
-        if (line.top < box.top - 0.5 || line.bottom > box.bottom + 0.5) {
-          found.push(`${node.textContent}: glyphs ${line.top.toFixed(1)}-${line.bottom.toFixed(1)}, box ${box.top.toFixed(1)}-${box.bottom.toFixed(1)}`);
+        const baseline = line.top + ink.fontBoundingBoxAscent;
+        const top = Math.min(line.top, baseline - ink.actualBoundingBoxAscent);
+        const bottom = Math.max(line.bottom, baseline + ink.actualBoundingBoxDescent);
+        if (top < box.top - 0.5 || bottom > box.bottom + 0.5) {
+          found.push(`${node.textContent}: glyphs ${top.toFixed(1)}-${bottom.toFixed(1)}, box ${box.top.toFixed(1)}-${box.bottom.toFixed(1)}`);
         }
       }
     }

@@ -76,8 +76,10 @@ function PlayerChip({ participant, selected, border, onSelect }: PlayerChipProps
           <img src={championImageUrl(version, participant.championName)} alt="" width={38} height={38} loading="lazy" />
         )}
       </span>
+      {/* The accent of a capital rises above the tight line and the cut line would clip it: the
+          label's box reaches 2 px up into the gap above, the text staying where it was. */}
       <span
-        className={`mono text-[9px] max-w-16 truncate ${selected ? 'text-cyan' : 'text-dim'}`}
+        className={`mono text-[9px] max-w-16 truncate pt-0.5 -mt-0.5 ${selected ? 'text-cyan' : 'text-dim'}`}
         style={{ lineHeight: 1.2 }}
       >
         {label}
