@@ -30,7 +30,7 @@ test('shows the local player\'s champion-select lobby, refreshed every 15 s', as
   const mine = await rows('ÉQUIPE BLEUE');
   assert.deepEqual(mine, [
     '(non révélé) jamais indexé',
-    'Ab Cd#EUW · TOI PROFIL →',  // the back-end holds games of this player
+    'Ab Cd#EUW · TOI G2 41 LP 5 games indexées PROFIL →',  // the back-end's profile of this player
     '(non révélé) jamais indexé',
     '(non révélé) jamais indexé',
     '(non révélé) jamais indexé',

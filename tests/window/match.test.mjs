@@ -17,6 +17,9 @@ test('a crawled match opens from the player page with its detail and timeline', 
   // The second game of the history, which the back-end held before the crawl.
   const link = 'a[href^="/m/EUW1_7000000001?root="]';
   await waitFor('the history row', () => w.app.execute('return !!document.querySelector(arguments[0]);', [link]));
+  // The fake Riot has this player in a game: the live banner that its answer adds above the rows
+  // moves them down, so the click waits for it.
+  await waitFor('the live banner', () => w.app.execute('return !!document.querySelector(\'[data-testid="live-banner"]\');'));
   const href = await w.app.execute('return document.querySelector(arguments[0]).getAttribute("href");', [link]);
   await w.app.click(await w.app.find(link));
   await waitFor('the match page', async () => (await where()) === href);

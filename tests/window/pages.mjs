@@ -22,9 +22,16 @@ export async function submitAbCdCrawl(app) {
   await app.click(await app.find('main form button[type="submit"]'));
 }
 
-/** Waits for the player page that the crawl of Ab Cd's current season opens when it ends. */
-export const waitForAbCdPage = (app) =>
-  waitFor('the player page', async () => (await where(app)) === `${AB_CD.path}?season=2026`, 60000);
+/**
+ * Waits for the player page that the crawl of Ab Cd's current season opens when it ends, and for the
+ * finished crawl's progress box to leave it (1.5 s after "done"): its going moves the page's rows up,
+ * so a click aimed before that could land on another row.
+ */
+export async function waitForAbCdPage(app) {
+  await waitFor('the player page', async () => (await where(app)) === `${AB_CD.path}?season=2026`, 60000);
+  await waitFor('the crawl progress to clear', () =>
+    app.execute('return document.querySelector(\'[data-testid="crawl-progress"]\') === null;'));
+}
 
 /** Crawls Ab Cd's current season from the home page's form and waits for the player page it opens. */
 export async function crawlAbCdFromHome(app) {

@@ -253,7 +253,7 @@ describe('a tour of the program', () => {
     assert.match(await text('[data-testid="updated"]'), /^maj \d+ s · refresh 15 s \(champ select\)$/);
     assert.deepEqual(await liveTeamRows(app, 'ÉQUIPE BLEUE'), [
       '(non révélé) jamais indexé',
-      'Ab Cd#EUW · TOI PROFIL →',  // the back-end holds games of this player
+      'Ab Cd#EUW · TOI G2 41 LP 6 games indexées PROFIL →',  // the back-end's profile of this player, after the crawl
       '(non révélé) jamais indexé',
       '(non révélé) jamais indexé',
       '(non révélé) jamais indexé',

@@ -172,15 +172,15 @@ TEST(CrawlOnce, ASecondRequestForThePlayerJoinsTheRunningCrawl) {
   ASSERT_TRUE(a.ok()) << a.error().message();
   ASSERT_TRUE(b.ok()) << b.error().message();
   EXPECT_EQ(*a, *b);
-  // The back-end's sample data already holds the newest game.
-  EXPECT_EQ(a->skipped_existing, 1);
-  EXPECT_EQ(a->new_matches, 149);
+  // The stand-in back-end already holds five of the player's games (all its sample games but the newest).
+  EXPECT_EQ(a->skipped_existing, 5);
+  EXPECT_EQ(a->new_matches, 145);
 
   const auto fetches = env.match_fetches();
   std::set<std::string> distinct;
   for (const auto& f : fetches) distinct.insert(f.target);
-  EXPECT_EQ(distinct.size(), 149u);
-  EXPECT_EQ(fetches.size(), 149u);
+  EXPECT_EQ(distinct.size(), 145u);
+  EXPECT_EQ(fetches.size(), 145u);
   std::printf("Riot requests of two simultaneous crawls of one 150-game player: %zu\n", env.fake.requests().size());
   RecordProperty("riot_requests", static_cast<int>(env.fake.requests().size()));
 
