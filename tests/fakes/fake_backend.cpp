@@ -104,6 +104,14 @@ struct FakeBackend::State {
     const FakeWorld world(options.world);
     profiles = world_profiles(world);
     uploads = world_uploads(world);
+    if (options.crawled_players) {
+      const auto& all = world.players();
+      for (auto player = all.begin() + static_cast<std::ptrdiff_t>(std::min(*options.crawled_players, all.size()));
+           player != all.end(); ++player) {
+        profiles.erase(player->puuid);
+        for (const auto& id : player->match_ids) uploads.erase(id);
+      }
+    }
     refresh();
   }
 

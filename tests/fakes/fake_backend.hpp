@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct FakeBackendOptions {
   // Above 0: the first player's match history becomes this many games, two hours apart
   // going back from its first game, made from that game (a long history for the benchmarks).
   std::size_t generated_history = 0;
+  // The world's players from this index on were never crawled: the fake holds no profile of them and
+  // no game any of them plays in, so a crawl of one finds all its games new.
+  std::optional<std::size_t> crawled_players;
 };
 
 // A loopback stand-in for the back-end service on 127.0.0.1, serving every endpoint of its interface.

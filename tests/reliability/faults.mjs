@@ -212,10 +212,50 @@ async function backendFaults(fakes) {
 
 // ---- Crawls --------------------------------------------------------------------------------------
 
+/** How many times the program asked Riot for each match, from its debug log: id -> requests. */
+function matchRequests(log) {
+  const asked = new Map();
+  for (const [, id] of log.matchAll(/\bGET\b.*\/lol\/match\/v5\/matches\/(EUW1_\d+)(?=[\s"])/g)) asked.set(id, (asked.get(id) ?? 0) + 1);
+  return asked;
+}
+
+const total = (asked) => [...asked.values()].reduce((sum, n) => sum + n, 0);
+
+/** How many of the player's games the back-end holds. */
+async function held(fakes, player) {
+  let count = 0;
+  for (const id of player.matches) {
+    if ((await fetch(`${fakes.backendUrl}/v1/matches/${id}`)).ok) count += 1;
+  }
+  return count;
+}
+
+/**
+ * Whether a crawl's summary adds up: new + failed + skipped equals the candidates the program logged,
+ * the back-end holds the matches it says it uploaded, and the counts are those expected.
+ */
+async function checkSummary(fakes, player, summary, log, expect) {
+  const { newMatches, failedMatches, skippedExisting } = summary;
+  const candidates = Number(log.match(/candidate match IDs count=(\d+)/)?.[1] ?? NaN);
+  const holds = await held(fakes, player);
+  const text = `new ${newMatches} + failed ${failedMatches} + skipped ${skippedExisting} = ${newMatches + failedMatches + skippedExisting}, candidates ${candidates}, back-end holds ${holds}`;
+  const problems = [];
+  if (expect.error) problems.push(`expected the error ${expect.error}`);
+  if (newMatches + failedMatches + skippedExisting !== candidates) problems.push('the counts do not add up');
+  const expected = expect.candidates ?? player.matches.length;
+  if (candidates !== expected) problems.push(`expected ${expected} candidates`);
+  if (holds !== newMatches + skippedExisting) problems.push('the back-end does not hold new + skipped');
+  for (const [key, value] of Object.entries(expect.counts ?? {})) {
+    if (summary[key] !== value) problems.push(`${key} ${summary[key]}, expected ${value}`);
+  }
+  return { text, problems };
+}
+
 /**
  * One crawl of a player with faults ordered first: its answer (error text or counts) and, for a
- * crawl that ends, that new + failed + skipped equals the candidates the program logged and that
- * the back-end holds the matches it says it uploaded.
+ * crawl that ends, that its counts add up (checkSummary). A crawl ended by Riot refusing the key
+ * (`expect.refused`) tells how many match requests it made: one for each match at most, as a
+ * refusal is not retried.
  */
 async function crawl(fakes, name, player, orders, expect, command = 'crawl_player') {
   for (const { fake, line } of orders) await fakes[fake].order(line);
@@ -225,70 +265,106 @@ async function crawl(fakes, name, player, orders, expect, command = 'crawl_playe
   const fault = name;
   const who = command === 'crawl_player' ? player.riotId : `${player.riotId} by puuid`;
   if (reply.hung || reply.thrown || !reply.ok) {
-    const problem = expect.error ? checkError(reply, expect.error) : `the crawl failed: ${JSON.stringify(reply)}`;
-    record('crawl', who, fault, reply.hung ? 'hung' : 'error', reply.error ?? reply.thrown ?? '(no answer)', problem);
+    let problem = expect.error ? checkError(reply, expect.error) : `the crawl failed: ${JSON.stringify(reply)}`;
+    let text = reply.error ?? reply.thrown ?? '(no answer)';
+    if (expect.refused && !problem) {
+      const asked = matchRequests(log);
+      text = `${text}; ${total(asked)} requests for ${asked.size} of ${player.matches.length} matches, ${await held(fakes, player)} held`;
+      const repeated = [...asked].filter(([, n]) => n > 1).map(([id]) => id);
+      if (asked.size === 0) problem = 'no match was asked for';
+      else if (repeated.length > 0) problem = `asked again after a refusal: ${repeated.join(', ')}`;
+    }
+    record('crawl', who, fault, reply.hung ? 'hung' : 'error', text, problem);
   } else {
-    const { newMatches, failedMatches, skippedExisting } = reply.value;
-    const candidates = Number(log.match(/candidate match IDs count=(\d+)/)?.[1] ?? NaN);
-    let held = 0;
-    for (const id of player.matches) {
-      if ((await fetch(`${fakes.backendUrl}/v1/matches/${id}`)).ok) held += 1;
-    }
-    const counts = `new ${newMatches} + failed ${failedMatches} + skipped ${skippedExisting} = ${newMatches + failedMatches + skippedExisting}, candidates ${candidates}, back-end holds ${held}`;
-    const problems = [];
-    if (expect.error) problems.push(`expected the error ${expect.error}`);
-    if (newMatches + failedMatches + skippedExisting !== candidates) problems.push('the counts do not add up');
-    const expected = expect.candidates ?? player.matches.length;
-    if (candidates !== expected) problems.push(`expected ${expected} candidates`);
-    if (held !== newMatches + skippedExisting) problems.push('the back-end does not hold new + skipped');
-    for (const [key, value] of Object.entries(expect.counts ?? {})) {
-      if (reply.value[key] !== value) problems.push(`${key} ${reply.value[key]}, expected ${value}`);
-    }
-    record('crawl', who, fault, 'done', counts, problems.join('; ') || null);
+    const { text, problems } = await checkSummary(fakes, player, reply.value, log, expect);
+    record('crawl', who, fault, 'done', text, problems.join('; ') || null);
   }
   const next = await stillAnswers();
   record('crawl', '(next command)', fault, next ? 'error' : 'ok', next ?? STILL_ANSWERS, next);
 }
 
+/**
+ * Two crawls of one player and season sent at once, by Riot ID and by puuid, while one of its
+ * matches is slow: the second joins the first, so both get the same summary and Riot is asked for
+ * each match once.
+ */
+async function joinedCrawls(fakes, name, player, orders, expect) {
+  for (const { fake, line } of orders) await fakes[fake].order(line);
+  const logStart = app.logText().length;
+  const ids = [await send('crawl_player', { riotId: player.riotId, seasonCode: null }),
+    await send('crawl_player_by_puuid', { puuid: player.puuid, seasonCode: null })];
+  const [first, second] = [await answer(ids[0]), await answer(ids[1])];
+  const log = app.logText().slice(logStart);
+  if (!first.ok || !second.ok) {
+    record('crawl', `${player.riotId} twice`, name, first.hung || second.hung ? 'hung' : 'error',
+      JSON.stringify([first, second]).slice(0, 200), 'expected both crawls to end with a summary');
+  } else {
+    const { text, problems } = await checkSummary(fakes, player, first.value, log, expect);
+    if (JSON.stringify(first.value) !== JSON.stringify(second.value)) problems.push(`the second crawl answered ${JSON.stringify(second.value)}`);
+    const asked = matchRequests(log);
+    const repeated = [...asked].filter(([, n]) => n > 1).map(([id]) => id);
+    if (repeated.length > 0) problems.push(`asked Riot more than once for ${repeated.join(', ')}`);
+    // Only a crawl that runs lists the player's matches.
+    const runs = log.match(/candidate match IDs/g)?.length ?? 0;
+    if (runs !== 1) problems.push(`${runs} crawls listed the matches`);
+    record('crawl', `${player.riotId} twice`, name, 'done', `${text}, ${runs} crawl ran, ${total(asked)} match requests`, problems.join('; ') || null);
+  }
+  const next = await stillAnswers();
+  record('crawl', '(next command)', name, next ? 'error' : 'ok', next ?? STILL_ANSWERS, next);
+}
+
+// The fake players the crawls take: one player apart, as each plays the first two games of the one
+// before it, and the back-end told of none of them (startFakes `crawled`).
+const FIRST_CRAWLED = 10;
+const CRAWLED_PLAYERS = 16;
+const WORLD_PLAYERS = FIRST_CRAWLED + 2 * CRAWLED_PLAYERS;
+
 async function crawlFaults(fakes) {
-  // Fake players 10 to 22 have six games each, one day apart; each crawl takes a player of its own.
-  const players = Array.from({ length: 13 }, (_, i) => {
-    const p = i + 10;
+  // Each fake player owns six games, one day apart, and plays in the first two of the player before
+  // it: eight games, all new to the back-end.
+  const players = Array.from({ length: CRAWLED_PLAYERS }, (_, i) => {
+    const p = FIRST_CRAWLED + 2 * i;
+    const game = (owner, m) => `EUW1_${7000000000 + owner * 1000 + m}`;
     return {
       riotId: `Fake Player ${p}#FP${p}`,
       puuid: `Fk${1000000000 + p}-${'pelorin_fake-'.repeat(5)}`,
-      matches: Array.from({ length: 6 }, (__, m) => `EUW1_${7000000000 + p * 1000 + m}`),
+      own: Array.from({ length: 6 }, (__, m) => game(p, m)),
+      matches: [...Array.from({ length: 6 }, (__, m) => game(p, m)), game(p - 1, 0), game(p - 1, 1)],
     };
   });
   const riot = (line) => ({ fake: 'riot', line });
   const backend = (line) => ({ fake: 'backend', line });
-  const match = (player, m) => `/lol/match/v5/matches/${player.matches[m]}`;
-  const account = (player) => `/riot/account/v1/accounts/by-riot-id/Fake%20Player%20${player.riotId.split('#F')[1]}`;
-  const [a, b, c, d, e, f, g, h, i, j, k, l, m] = players;
-  await crawl(fakes, 'no fault', a, [], { counts: { newMatches: 6, failedMatches: 0, skippedExisting: 0 } });
-  await crawl(fakes, 'no fault, crawled again', a, [], { counts: { newMatches: 0, failedMatches: 0, skippedExisting: 6 } });
-  await crawl(fakes, '429 burst on 3 matches', b, [0, 1, 2].map((m) => riot(`fault 2 ${match(b, m)} 429:1`)), {
-    counts: { newMatches: 6, failedMatches: 0 },
+  // One of the player's own games.
+  const match = (player, m) => `/lol/match/v5/matches/${player.own[m]}`;
+  const account = (player) => {
+    const [name, tag] = player.riotId.split('#');
+    return `/riot/account/v1/accounts/by-riot-id/${encodeURIComponent(name)}/${tag}`;
+  };
+  const [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, q] = players;
+  await crawl(fakes, 'no fault', a, [], { counts: { newMatches: 8, failedMatches: 0, skippedExisting: 0 } });
+  await crawl(fakes, 'no fault, crawled again', a, [], { counts: { newMatches: 0, failedMatches: 0, skippedExisting: 8 } });
+  await crawl(fakes, '429 burst on 3 matches', b, [0, 1, 2].map((x) => riot(`fault 2 ${match(b, x)} 429:1`)), {
+    counts: { newMatches: 8, failedMatches: 0 },
   });
-  await crawl(fakes, '429 storm on 2 matches, no RA', c, [0, 1].map((m) => riot(`fault 4 ${match(c, m)} 429`)), {
-    counts: { newMatches: 4, failedMatches: 2 },
+  await crawl(fakes, '429 storm on 2 matches, no RA', c, [0, 1].map((x) => riot(`fault 4 ${match(c, x)} 429`)), {
+    counts: { newMatches: 6, failedMatches: 2 },
   });
   await crawl(fakes, '5xx burst: 2 fail, 1 recovers', d,
     [riot(`fault 3 ${match(d, 0)} status:503`), riot(`fault 3 ${match(d, 1)} status:502`), riot(`fault 2 ${match(d, 2)} status:500`)],
-    { counts: { newMatches: 4, failedMatches: 2 } });
+    { counts: { newMatches: 6, failedMatches: 2 } });
   await crawl(fakes, 'stalled, truncated, malformed, duplicate-key matches', e,
     [riot(`fault 1 ${match(e, 0)} stall:20000`), riot(`fault 1 ${match(e, 1)} truncated`), riot(`fault 1 ${match(e, 2)} malformed`),
       riot(`fault 1 ${match(e, 3)} duplicate-key`)],
-    { counts: { newMatches: 2, failedMatches: 4 } });
-  // The listing of the first queue fails and ends only its own part: the other queue's three remain.
+    { counts: { newMatches: 4, failedMatches: 4 } });
+  // The listing of the first queue fails and ends only its own part: the other queue's four remain.
   await crawl(fakes, 'match ids: 5xx storm', f, [riot(`fault 3 /lol/match/v5/matches/by-puuid status:503`)], {
-    candidates: 3, counts: { newMatches: 3, failedMatches: 0 },
+    candidates: 4, counts: { newMatches: 4, failedMatches: 0 },
   });
   await crawl(fakes, 'uploads fail: 500 on 3 matches', g, [backend('fault 3 POST /v1/sync/match server-error')], {
-    counts: { newMatches: 3, failedMatches: 3 },
+    counts: { newMatches: 5, failedMatches: 3 },
   });
   await crawl(fakes, 'exists-batch fails (500)', h, [backend('fault 1 POST /v1/matches/exists-batch server-error')], {
-    counts: { newMatches: 6, failedMatches: 0, skippedExisting: 0 },
+    counts: { newMatches: 8, failedMatches: 0, skippedExisting: 0 },
   });
   await crawl(fakes, 'player upload fails (500)', i, [backend('fault 1 POST /v1/sync/player server-error')], { error: SERVER });
   await crawl(fakes, 'seasons read malformed', i, [backend('fault 1 GET /v1/seasons malformed')], { error: DECODE_ERROR });
@@ -298,12 +374,22 @@ async function crawlFaults(fakes) {
     [riot(`fault 2 ${match(k, 0)} 429:1`), riot(`fault 4 ${match(k, 1)} 429`), riot(`fault 3 ${match(k, 2)} status:503`),
       riot(`fault 1 ${match(k, 3)} truncated`), backend('fault 1 POST /v1/sync/match server-error'),
       backend('fault 1 POST /v1/matches/exists-batch duplicate-key')],
-    { counts: { failedMatches: 4, newMatches: 2 } });
+    { counts: { failedMatches: 4, newMatches: 4 } });
   // The crawl the player page starts from a puuid, under a 429 storm and a failed upload.
   await crawl(fakes, '429 storm, an upload fails', m,
     [riot(`fault 4 ${match(m, 0)} 429:1`), backend('fault 1 POST /v1/sync/match server-error')],
-    { counts: { newMatches: 4, failedMatches: 2 } }, 'crawl_player_by_puuid');
-  await crawl(fakes, 'after the faults', l, [], { counts: { newMatches: 6, failedMatches: 0 } });
+    { counts: { newMatches: 6, failedMatches: 2 } }, 'crawl_player_by_puuid');
+  // Riot refusing the key ends the crawl with its error, whatever the other matches did.
+  await crawl(fakes, 'key refused (401) on a match', n, [riot(`fault 1 ${match(n, 2)} status:401`)], {
+    error: 'unauthorized \u2014 check your Riot API key (it may have expired)', refused: true,
+  });
+  await crawl(fakes, 'key refused (403) on every match', o, o.matches.map((id) => riot(`fault 1 /lol/match/v5/matches/${id} status:403`)), {
+    error: 'forbidden', refused: true,
+  });
+  await joinedCrawls(fakes, 'a match slow, crawled twice at once', q, [riot(`fault 1 ${match(q, 0)} stall:4000`)], {
+    counts: { newMatches: 8, failedMatches: 0, skippedExisting: 0 },
+  });
+  await crawl(fakes, 'after the faults', l, [], { counts: { newMatches: 8, failedMatches: 0 } });
 }
 
 // ---- League client -------------------------------------------------------------------------------
@@ -329,7 +415,7 @@ async function leagueClientVanishes(client) {
 // ---- The run -------------------------------------------------------------------------------------
 
 const display = await startDisplay();
-const fakes = await startFakes({ control: true, players: 23 });
+const fakes = await startFakes({ control: true, players: WORLD_PLAYERS, crawled: FIRST_CRAWLED });
 // The League client's temporary folders (its lockfile's, its certificate's) lie in one of ours: a
 // client that vanishes cannot remove them.
 const clientTmp = mkdtempSync(join(tmpdir(), 'pelorin-lcu-'));

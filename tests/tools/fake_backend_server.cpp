@@ -1,7 +1,9 @@
 // Serves the fake back-end on 127.0.0.1 for the real-window suite until SIGINT or SIGTERM.
-// Usage: fake_backend_server PORT [APP_KEY] [--players N] [--newest-ms T] [--history N] [--control]
+// Usage: fake_backend_server PORT [APP_KEY] [--players N] [--newest-ms T] [--history N] [--crawled N]
+//                     [--control]
 // (PORT 0: any free port; --players and --newest-ms as given to fake_riot_server, so that both serve
-// the same players and games; --history: that many games in the first player's match history)
+// the same players and games; --history: that many games in the first player's match history;
+// --crawled N: the players from the Nth on were never crawled, the fake holds none of their games)
 // With --control it takes orders on standard input, one a line, each answered by a line ("ok" once
 // it holds):
 //   fault TIMES METHOD PREFIX KIND   the next TIMES requests (-1: all) of METHOD whose path starts
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,12 +46,15 @@ std::string take_order(pelorin::test::FakeBackend& backend, const std::vector<st
 int main(int argc, char** argv) {
   std::vector<std::string_view> positional;
   std::size_t history = 0;
+  std::optional<std::size_t> crawled;
   pelorin::test::FakeWorldOptions world;
   bool control = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--history" && i + 1 < argc) {
       history = std::strtoul(argv[++i], nullptr, 10);
+    } else if (arg == "--crawled" && i + 1 < argc) {
+      crawled = std::strtoul(argv[++i], nullptr, 10);
     } else if (arg == "--players" && i + 1 < argc) {
       world.players = std::atoi(argv[++i]);
     } else if (arg == "--newest-ms" && i + 1 < argc) {
@@ -60,7 +66,7 @@ int main(int argc, char** argv) {
     }
   }
   if (positional.empty() || positional.size() > 2) {
-    std::cerr << "usage: fake_backend_server PORT [APP_KEY] [--players N] [--newest-ms T] [--history N] [--control]\n";
+    std::cerr << "usage: fake_backend_server PORT [APP_KEY] [--players N] [--newest-ms T] [--history N] [--crawled N] [--control]\n";
     return 2;
   }
   const pelorin::test::StopSignals stop_signals;
@@ -69,6 +75,7 @@ int main(int argc, char** argv) {
   options.port = static_cast<std::uint16_t>(std::strtoul(positional[0].data(), nullptr, 10));
   if (positional.size() == 2) options.app_key = std::string(positional[1]);
   options.generated_history = history;
+  options.crawled_players = crawled;
   options.world = world;
   pelorin::test::FakeBackend backend(options);
   // The line a launcher waits for; it also names the port that 0 chose.

@@ -342,9 +342,10 @@ export function startFake(name, args, pattern, { control = false, env = process.
  * The fake Riot API and the fake back-end on loopback, with the environment that points pelorin at
  * them (`riotArgs`: more options for the fake Riot); `writeAppKey(home)` puts the back-end's
  * application key where the installation keeps it. `players` is how many players both fakes make;
- * `history` gives the first back-end player that many games; `control` lets both take fault orders (`riot.order`, `backend.order`).
+ * `history` gives the first back-end player that many games; with `crawled`, the back-end holds
+ * nothing of the players from that index on; `control` lets both take fault orders (`riot.order`, `backend.order`).
  */
-export async function startFakes({ history, players, riotArgs = [], control = false } = {}) {
+export async function startFakes({ history, players, crawled, riotArgs = [], control = false } = {}) {
   const riotKey = 'RGAPI-00000000-window-lane-riot-key';
   const appKey = 'abcdef0123456789'.repeat(4);
   // Games of the last days, so a crawl of the current season finds them.
@@ -356,7 +357,8 @@ export async function startFakes({ history, players, riotArgs = [], control = fa
   const riot = await startFake('fake_riot_server',
     ['--port', '0', '--key', riotKey, '--live-start-ms', liveStart, ...world, ...riotArgs], /listening on (\S+)/,
     { control });
-  const backendArgs = [...world, ...(history === undefined ? [] : ['--history', String(history)])];
+  const backendArgs = [...world, ...(history === undefined ? [] : ['--history', String(history)]),
+    ...(crawled === undefined ? [] : ['--crawled', String(crawled)])];
   const backend = await startFake('fake_backend_server', ['0', appKey, ...backendArgs], /listening (\d+)/, { control });
   return {
     riotKey,
