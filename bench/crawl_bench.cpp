@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  pelorin::test::FakeRiot riot_server({.players = 1, .matches_per_player = n});
+  pelorin::test::FakeRiot riot_server({.world = {.players = 1, .matches_per_player = n}});
   riot_server.script(pelorin::test::RiotReply::stalled(latency), "", -1);
 
   pelorin::test::FakeServer backend;

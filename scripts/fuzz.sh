@@ -18,31 +18,19 @@ read -ra targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DPELORIN_FUZZ=ON -DPELORIN_WERROR=ON >/dev/null
-cmake --build "$build" -j4 --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" -j4 --target "${targets[@]/#/fuzz_}" fake_backend_data
 
-# Seeds, made afresh from the fixtures: whole records, the fake back-end's replies one by one (it runs
-# from the release build, which this builds if need be), timelines cut to a few frames (libFuzzer
+# Seeds, made afresh from the fixtures: whole records, the replies the fake back-end would give one by
+# one (cut from its data, which a tool of this build prints), timelines cut to a few frames (libFuzzer
 # truncates inputs beyond 1 MiB), and the Riot IDs the fixtures name.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_WERROR=ON >/dev/null
-cmake --build build/release --target fake_backend_server >/dev/null
-backend_out=$(mktemp)
-build/release/tests/fake_backend_server 0 >"$backend_out" &
-backend_pid=$!
-trap 'kill "$backend_pid" 2>/dev/null || true; rm -f "$backend_out"' EXIT
-backend_port=
-for _ in $(seq 100); do
-  backend_port=$(sed -n 's/^listening //p' "$backend_out")
-  [ -n "$backend_port" ] && break
-  sleep 0.1
-done
-[ -n "$backend_port" ] || { echo "fuzz.sh: the fake back-end did not start" >&2; exit 1; }
 seeds="$build/seeds"
 rm -rf "$seeds"
 mkdir -p "${all_targets[@]/#/$seeds/}"
-node - tests/fixtures "$seeds" "http://127.0.0.1:$backend_port" <<'EOF'
+"$build/tests/fuzz/fake_backend_data" >"$build/fake_backend_data.json"
+node - tests/fixtures "$seeds" "$build/fake_backend_data.json" <<'EOF'
 const fs = require('fs');
 const path = require('path');
-const [fixtures, seeds, backendUrl] = process.argv.slice(2);
+const [fixtures, seeds, backendFile] = process.argv.slice(2);
 const put = (target, name, value) =>
   fs.writeFileSync(path.join(seeds, target, name), typeof value === 'string' ? value : JSON.stringify(value, null, 1));
 // A record seed starts with the letter of its type in tests/fuzz/records.cpp.
@@ -70,29 +58,28 @@ for (const file of fs.readdirSync(riot)) {
 }
 record('S', 'match-ids.json', matchIds);
 record('E', 'champ-select-session.json', fs.readFileSync(path.join(fixtures, 'lcu', 'champ-select-session.json'), 'utf8'));
-const backend = async (route) => (await fetch(backendUrl + route)).json();
-(async () => {
-  record('G', 'backend-seasons.json', await backend('/v1/seasons'));
-  const targets = await backend('/v1/recent-targets?limit=100');
-  record('H', 'backend-recent-targets.json', targets);
-  for (const target of targets) ids.add(`${target.gameName}#${target.tagLine}`);
-  const puuid = targets[0].puuid;
-  const player = (endpoint) => backend(`/v1/players/${puuid}/${endpoint}`);
-  record('F', 'backend-profile.json', await backend(`/v1/profile/${puuid}`));
-  const history = await player('match-history?limit=100');
-  record('I', 'backend-match-history.json', history);
-  const coplayers = await player('coplayers?limit=100');
-  record('J', 'backend-coplayers.json', coplayers);
-  for (const [i, other] of coplayers.entries()) {
-    record('K', `backend-coplayer-matches-${i}.json`, await player(`coplayer-matches?other=${other.puuid}`));
-  }
-  record('L', 'backend-synergies.json', await player('synergies?minGames=0&limit=100'));
-  record('M', 'backend-champion-stats.json', await player('champion-stats?limit=100'));
-  record('N', 'backend-role-stats.json', await player('role-stats'));
-  record('O', 'backend-performance-stats.json', await player('performance-stats'));
-  record('P', 'backend-activity-timeline.json', await player('activity-timeline'));
-  for (const { matchId } of history) record('Q', `backend-match-${matchId}.json`, await backend(`/v1/matches/${matchId}`));
-  [...ids].forEach((id, i) => put('riot_id', `id-${i}`, id));
+// The fake back-end's answers, each as its endpoint gives it (lists cut to their first 100).
+const backend = JSON.parse(fs.readFileSync(backendFile, 'utf8'));
+const first100 = (list) => list.slice(0, 100);
+record('G', 'backend-seasons.json', backend.seasons);
+const targets = first100(backend.recentTargets);
+record('H', 'backend-recent-targets.json', targets);
+for (const target of targets) ids.add(`${target.gameName}#${target.tagLine}`);
+const puuid = targets[0].puuid;
+const player = backend.players[puuid];
+record('F', 'backend-profile.json', player.profile);
+const history = first100(player.matchHistory);
+record('I', 'backend-match-history.json', history);
+const coplayers = first100(player.coplayers);
+record('J', 'backend-coplayers.json', coplayers);
+coplayers.forEach((other, i) => record('K', `backend-coplayer-matches-${i}.json`, player.coplayerMatches[other.puuid]));
+record('L', 'backend-synergies.json', first100(player.synergies));
+record('M', 'backend-champion-stats.json', first100(player.championStats));
+record('N', 'backend-role-stats.json', player.roleStats);
+record('O', 'backend-performance-stats.json', player.performanceStats);
+record('P', 'backend-activity-timeline.json', player.activityTimeline);
+for (const { matchId } of history) record('Q', `backend-match-${matchId}.json`, backend.matches[matchId]);
+[...ids].forEach((id, i) => put('riot_id', `id-${i}`, id));
 
 [`{"cmd":"get_profile","args":{"puuid":${JSON.stringify(puuid)},"seasonCode":null}}`,
  '{"cmd":"has_api_key"}', '{"cmd":"has_api_key","args":null}',
@@ -109,7 +96,6 @@ const backend = async (route) => (await fetch(backendUrl + route)).json();
 ['', '/', '/index.html', '/assets/index-4f2a.js', '/favicon.svg', '/icons/32x32.png', '/data/queues.json',
  '/player/Ab%20Cd%23EUW', '/player/%C3%89lodie%23FR1/champions', '/docs/', '/docs/index', '/%E9%ff/./../x.png',
 ].forEach((p, i) => put('assets', `path-${i}`, p));
-})();
 EOF
 
 status=0

@@ -15,5 +15,8 @@ export default defineConfig({
     include: ['tests/unit/**/*.test.{ts,tsx}'],
     setupFiles: ['tests/unit/setup.ts'],
     env: { TZ: 'Europe/Paris' },
+    // A first render in jsdom loads and draws whole pages: seconds of work on a busy machine. The
+    // tests wait on no real time (fake timers), so a longer limit hides no wait.
+    testTimeout: 20_000,
   },
 });

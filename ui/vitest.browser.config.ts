@@ -8,5 +8,8 @@ export default defineConfig({
     testTimeout: 30_000,
     hookTimeout: 60_000,
     fileParallelism: false,
+    // Polls wait as long as the page's own waits (harness.ts): on a loaded machine a second is
+    // not enough for a page to settle.
+    expect: { poll: { timeout: 15_000 } },
   },
 });

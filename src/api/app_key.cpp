@@ -30,6 +30,8 @@ AppResult<std::string> read_app_key(const std::filesystem::path& path) {
   const auto where = path.string();
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return fail(AppError::Other{"no application key file at " + where});
+  if (S_ISDIR(info.st_mode)) return fail(AppError::Other{"the application key file " + where + " is a folder"});
+  if (!S_ISREG(info.st_mode)) return fail(AppError::Other{"the application key file " + where + " is not a regular file"});
   if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
     return fail(AppError::Other{"the application key file " + where + " must be readable by its owner only (mode 0600)"});
   }

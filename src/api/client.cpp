@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "api/app_key.hpp"
 #include "core/logging.hpp"
@@ -124,14 +125,34 @@ ApiClient::ApiClient(std::string base_url, std::string app_key, std::chrono::mil
 ApiClient ApiClient::from_installation() {
   const char* configured = std::getenv("SOLVANE_API_URL");
   auto base_url = base_url_from(configured ? std::optional<std::string_view>(configured) : std::nullopt);
+  const auto path = app_key_path();
   std::string app_key;
-  if (auto key = read_app_key(app_key_path())) {
+  std::optional<std::string> refusal;
+  if (auto key = read_app_key(path)) {
     app_key = std::move(key).value();
   } else {
     // The reason names the file, never its content.
     log::warn("pelorin_lib::api", "back-end writes are disabled", {{"reason", key.error().message()}});
+    std::error_code absent;
+    if (std::filesystem::symlink_status(path, absent).type() != std::filesystem::file_type::not_found) {
+      refusal = key.error().message();
+    }
   }
-  return ApiClient(std::move(base_url), std::move(app_key));
+  ApiClient client(std::move(base_url), std::move(app_key));
+  client.key_file_refusal_ = std::move(refusal);
+  return client;
+}
+
+std::optional<AppError> ApiClient::write_refusal() const {
+  if (key_file_refusal_) return other("API request failed: " + *key_file_refusal_);
+  if (app_key_.empty()) {
+    return other("API request failed: no application key is set (expected in " + app_key_path().string() + ")");
+  }
+  if (!may_carry_key(url(""))) {
+    return other("API request failed: the application key is only sent over https or to a loopback host, not to " +
+                 base_url_);
+  }
+  return std::nullopt;
 }
 
 AppResult<http::Response> ApiClient::send(const Call& call, std::stop_token stop) const {
@@ -145,13 +166,7 @@ AppResult<http::Response> ApiClient::send(const Call& call, std::stop_token stop
     request.body = call.body;
   }
   if (call.kind == RequestKind::Write) {
-    if (app_key_.empty()) {
-      return fail(other("API request failed: no application key is set (expected in " + app_key_path().string() + ")"));
-    }
-    if (!may_carry_key(request.url)) {
-      return fail(other("API request failed: the application key is only sent over https or to a loopback host, not to " +
-                        base_url_));
-    }
+    if (auto refusal = write_refusal()) return fail(std::move(*refusal));
     request.headers.add("Authorization", "Bearer " + app_key_);
   }
 

@@ -91,11 +91,16 @@ class ApiClient {
   // Sends the call; a passing reply's body is dropped unread.
   AppResult<void> upload(const Call& call, std::stop_token stop = {}) const;
 
+  // Why a write cannot be sent (no key, a key file refused, an address the key may not go to), as
+  // the error every write then fails with; nothing when writes can be sent.
+  std::optional<AppError> write_refusal() const;
+
   static AppError decode_failure();
 
  private:
   std::string base_url_;
   std::string app_key_;
+  std::optional<std::string> key_file_refusal_;  // why the installation's key file was refused
   http::Client http_;
 };
 

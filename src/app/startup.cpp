@@ -10,6 +10,7 @@
 #include "http/client.hpp"
 #include "shell/app_context.hpp"
 #include "shell/application.hpp"
+#include "shell/font_service.hpp"
 
 namespace pelorin {
 
@@ -19,6 +20,7 @@ int run(int argc, char** argv) {
   log::info("pelorin_lib", "starting", {{"version", PELORIN_VERSION}});
 
   shell::RunOptions options;
+  options.font_service = shell::font_service_from_environment();
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--automation") options.automation = true;
   }

@@ -2,6 +2,7 @@
 
 #include "api/calls.hpp"
 #include "api/records/profile.hpp"
+#include "core/logging.hpp"
 #include "json/json.hpp"
 #include "riot/endpoints.hpp"
 
@@ -42,10 +43,15 @@ void take_profile(const api::ApiClient& client, std::string_view puuid, LivePart
 
 SharedGames read_shared_games(const api::ApiClient& client, std::string_view root_puuid, std::stop_token stop) {
   auto list = client.fetch<std::vector<api::CoPlayer>>(
-      api::calls::fetch_coplayers(root_puuid, std::nullopt, kCoPlayerLimit), api::read_co_player_list,
-      std::move(stop));
+      api::calls::fetch_coplayers(root_puuid, std::nullopt, kCoPlayerLimit), api::read_co_player_list, stop);
   SharedGames shared;
-  if (!list) return shared;
+  if (!list) {
+    // The rows still show without the counts; the log tells why they are empty.
+    if (!stop.stop_requested()) {
+      log::warn("pelorin_lib::commands", "co-player read failed", {{"error", list.error().message()}});
+    }
+    return shared;
+  }
   for (auto& coplayer : *list) {
     auto puuid = coplayer.puuid;
     shared.insert_or_assign(std::move(puuid), std::move(coplayer));

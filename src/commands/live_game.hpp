@@ -55,7 +55,7 @@ struct LiveGame {
 // The back-end's record of the games shared with the root player, by the other player's puuid.
 using SharedGames = std::unordered_map<std::string, api::CoPlayer>;
 
-// One read of the root's co-players over every season; empty when it fails.
+// One read of the root's co-players over every season; empty, with a warning, when it fails.
 SharedGames read_shared_games(const api::ApiClient& client, std::string_view root_puuid, std::stop_token stop);
 
 // Fills the participant's counts with and against the root from `shared`, when it lists them.

@@ -15,7 +15,8 @@ std::optional<std::pair<TimeChunk, TimeChunk>> split_capped_chunk(TimeChunk chun
   return std::pair{TimeChunk{chunk.start_ms, mid}, TimeChunk{mid + 1, chunk.end_ms}};
 }
 
-ChunkIds fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk chunk, std::stop_token stop) {
+AppResult<ChunkIds> fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk chunk,
+                                    std::stop_token stop) {
   ChunkIds result;
   riot::MatchIdsQuery query;
   query.count = kPageSize;
@@ -29,6 +30,8 @@ ChunkIds fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeCh
       if (stop.stop_requested()) return result;
       log::warn(kLogTarget, "failed to fetch match ids page",
                 {{"queue", queue_text(queue)}, {"error", page.error().message()}});
+      if (page.error().refuses_key()) return fail(std::move(page).error());
+      result.page_failed = true;
       return result;
     }
     const bool full = page->size() >= kPageSize;
@@ -39,16 +42,19 @@ ChunkIds fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeCh
   return result;
 }
 
-std::vector<std::string> collect_queue_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk window,
-                                           std::stop_token stop) {
-  std::vector<std::string> ids;
+AppResult<CollectedIds> collect_queue_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk window,
+                                          std::stop_token stop) {
+  CollectedIds collected;
   std::vector<TimeChunk> stack{window};
   while (!stack.empty() && !stop.stop_requested()) {
     const TimeChunk chunk = stack.back();
     stack.pop_back();
     auto fetched = fetch_chunk_ids(fetch, queue, chunk, stop);
-    ids.insert(ids.end(), std::make_move_iterator(fetched.ids.begin()), std::make_move_iterator(fetched.ids.end()));
-    if (!fetched.cap_hit) continue;
+    if (!fetched) return fail(std::move(fetched).error());
+    auto& ids = fetched->ids;
+    collected.ids.insert(collected.ids.end(), std::make_move_iterator(ids.begin()), std::make_move_iterator(ids.end()));
+    if (fetched->page_failed) ++collected.failed_pages;
+    if (!fetched->cap_hit) continue;
     if (auto halves = split_capped_chunk(chunk)) {
       // The later half goes on top, so it is fetched first.
       stack.push_back(halves->first);
@@ -58,21 +64,25 @@ std::vector<std::string> collect_queue_ids(const PageFetch& fetch, riot::RankedQ
                 {{"queue", queue_text(queue)}, {"span_days", (chunk.end_ms - chunk.start_ms) / 86'400'000}});
     }
   }
-  return ids;
+  return collected;
 }
 
-std::vector<std::string> collect_ids(const PageFetch& fetch, std::int64_t start_ms, std::int64_t end_ms,
-                                     std::int64_t now_ms, std::stop_token stop) {
+AppResult<CollectedIds> collect_ids(const PageFetch& fetch, std::int64_t start_ms, std::int64_t end_ms,
+                                    std::int64_t now_ms, std::stop_token stop) {
   if (end_ms == kOpenEnd) end_ms = now_ms;
-  if (start_ms >= end_ms) return {};
-  std::vector<std::string> ids;
+  CollectedIds collected;
+  if (start_ms >= end_ms) return collected;
   for (const auto queue : {riot::RankedQueue::SoloQ, riot::RankedQueue::Flex}) {
-    auto queue_ids = collect_queue_ids(fetch, queue, {start_ms, end_ms}, stop);
-    ids.insert(ids.end(), std::make_move_iterator(queue_ids.begin()), std::make_move_iterator(queue_ids.end()));
+    auto of_queue = collect_queue_ids(fetch, queue, {start_ms, end_ms}, stop);
+    if (!of_queue) return fail(std::move(of_queue).error());
+    auto& ids = of_queue->ids;
+    collected.ids.insert(collected.ids.end(), std::make_move_iterator(ids.begin()), std::make_move_iterator(ids.end()));
+    collected.failed_pages += of_queue->failed_pages;
   }
+  auto& ids = collected.ids;
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
+  return collected;
 }
 
 std::int64_t utc_now_ms() {
@@ -80,8 +90,8 @@ std::int64_t utc_now_ms() {
       .count();
 }
 
-std::vector<std::string> collect_match_ids(const riot::RiotClient& riot, std::string_view puuid, std::int64_t start_ms,
-                                           std::int64_t end_ms, std::stop_token stop) {
+AppResult<CollectedIds> collect_match_ids(const riot::RiotClient& riot, std::string_view puuid, std::int64_t start_ms,
+                                          std::int64_t end_ms, std::stop_token stop) {
   const PageFetch fetch = [&](const riot::MatchIdsQuery& query) {
     return riot::match_ids_by_puuid(riot, puuid, query, stop);
   };

@@ -41,23 +41,32 @@ using PageFetch = std::function<AppResult<std::vector<std::string>>(const riot::
 struct ChunkIds {
   std::vector<std::string> ids;
   bool cap_hit = false;
+  bool page_failed = false;  // a page could not be read: the chunk ended there
 };
 
-ChunkIds fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk chunk,
-                         std::stop_token stop = {});
+// The pages of one chunk. Fails only when Riot refuses the key; any other failed page ends the
+// chunk with the ids read before it.
+AppResult<ChunkIds> fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk chunk,
+                                    std::stop_token stop = {});
+
+struct CollectedIds {
+  std::vector<std::string> ids;
+  std::uint64_t failed_pages = 0;  // pages that could not be read: the list is incomplete
+};
+
 // The ids of one queue over the window, in the order fetched (duplicates of split chunks kept).
-std::vector<std::string> collect_queue_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk window,
-                                           std::stop_token stop = {});
+AppResult<CollectedIds> collect_queue_ids(const PageFetch& fetch, riot::RankedQueue queue, TimeChunk window,
+                                          std::stop_token stop = {});
 // Both ranked queues over [start_ms, end_ms] (kOpenEnd meaning `now_ms`), sorted byte-wise without
-// duplicates. Never fails: a failed page ends only its chunk.
-std::vector<std::string> collect_ids(const PageFetch& fetch, std::int64_t start_ms, std::int64_t end_ms,
-                                     std::int64_t now_ms, std::stop_token stop = {});
+// duplicates. A failed page ends only its chunk and is counted; Riot refusing the key ends it all.
+AppResult<CollectedIds> collect_ids(const PageFetch& fetch, std::int64_t start_ms, std::int64_t end_ms,
+                                    std::int64_t now_ms, std::stop_token stop = {});
 
 // The current UTC time in epoch milliseconds.
 std::int64_t utc_now_ms();
 
 // collect_ids over the player's listing at Riot.
-std::vector<std::string> collect_match_ids(const riot::RiotClient& riot, std::string_view puuid, std::int64_t start_ms,
-                                           std::int64_t end_ms, std::stop_token stop = {});
+AppResult<CollectedIds> collect_match_ids(const riot::RiotClient& riot, std::string_view puuid, std::int64_t start_ms,
+                                          std::int64_t end_ms, std::stop_token stop = {});
 
 }  // namespace pelorin::crawler

@@ -16,7 +16,6 @@ inline constexpr std::size_t kMatchesInFlight = 10;
 enum class MatchOutcome : unsigned char {
   Uploaded,
   Failed,
-  Skipped,  // fetched, but with no participants or no teams: nothing to upload
   Cancelled,  // cut short by a stop request: not counted, no event
 };
 

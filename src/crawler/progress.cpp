@@ -14,6 +14,7 @@ std::string_view phase_text(CrawlPhase phase) {
     case CrawlPhase::MatchIds: return "match_ids";
     case CrawlPhase::Matches: return "matches";
     case CrawlPhase::Done: return "done";
+    case CrawlPhase::Failed: return "failed";
   }
   return "done";
 }

@@ -18,7 +18,8 @@ namespace pelorin::crawler {
 inline constexpr std::string_view kLogTarget = "pelorin_lib::crawler";
 inline constexpr std::string_view kProgressEvent = "crawl:progress";
 
-enum class CrawlPhase : unsigned char { Starting, Profile, MatchIds, Matches, Done };
+// Failed is the last event of a crawl that ended in an error after its first event.
+enum class CrawlPhase : unsigned char { Starting, Profile, MatchIds, Matches, Done, Failed };
 
 std::string_view phase_text(CrawlPhase phase);
 
@@ -46,6 +47,7 @@ struct CrawlSummary {
   std::int64_t new_matches = 0;
   std::int64_t skipped_existing = 0;
   std::int64_t failed_matches = 0;
+  std::int64_t failed_id_pages = 0;  // listing pages not read: matches may be missing
   std::int64_t duration_ms = 0;
 
   bool operator==(const CrawlSummary&) const = default;
@@ -73,5 +75,6 @@ struct pelorin::json::Record<pelorin::crawler::CrawlSummary> {
       required("newMatches", &T::new_matches),
       required("skippedExisting", &T::skipped_existing),
       required("failedMatches", &T::failed_matches),
+      required("failedIdPages", &T::failed_id_pages),
       required("durationMs", &T::duration_ms));
 };

@@ -26,16 +26,15 @@ void RunningCrawls::Lease::finish(const AppResult<CrawlSummary>& result) {
 }
 
 void RunningCrawls::Lease::Sink::emit(std::string_view event, std::string payload_json) {
-  {
-    std::lock_guard lock(owner->mutex_);
-    crawl->last_progress = payload_json;
-  }
+  // Sent under the lock, so that a replay to a joining page falls between two events, never across one.
+  std::lock_guard lock(owner->mutex_);
+  crawl->last_progress = payload_json;
   if (page != nullptr) page->emit(event, std::move(payload_json));
 }
 
-std::optional<std::string> RunningCrawls::Joined::last_progress() const {
+void RunningCrawls::Joined::replay(std::string fallback) const {
   std::lock_guard lock(owner_->mutex_);
-  return crawl_->last_progress;
+  emit_crawl_payload(page_, crawl_->last_progress.value_or(std::move(fallback)));
 }
 
 AppResult<CrawlSummary> RunningCrawls::Joined::wait(std::stop_token stop) const {
@@ -51,7 +50,7 @@ std::variant<RunningCrawls::Lease, RunningCrawls::Joined> RunningCrawls::enter(c
                                                                                 runtime::EventSink* page) {
   std::lock_guard lock(mutex_);
   Key key{puuid, season};
-  if (auto found = running_.find(key); found != running_.end()) return Joined(*this, found->second);
+  if (auto found = running_.find(key); found != running_.end()) return Joined(*this, found->second, page);
   auto crawl = std::make_shared<Crawl>();
   running_.emplace(key, crawl);
   return Lease(*this, std::move(key), std::move(crawl), page);

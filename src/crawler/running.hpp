@@ -57,20 +57,24 @@ class RunningCrawls {
   // A crawl that found the same one running.
   class Joined {
    public:
-    // The running crawl's last progress event, for the page that asked again.
-    std::optional<std::string> last_progress() const;
+    // Sends the page that asked again the running crawl's last progress event (or `fallback`
+    // before its first), under the lock the running crawl sends its events with: no older event
+    // ever reaches the page after a newer one.
+    void replay(std::string fallback) const;
     // Waits for the running crawl's result; a stop request ends the wait with "cancelled".
     AppResult<CrawlSummary> wait(std::stop_token stop) const;
 
    private:
     friend class RunningCrawls;
-    Joined(RunningCrawls& owner, std::shared_ptr<Crawl> crawl) : owner_(&owner), crawl_(std::move(crawl)) {}
+    Joined(RunningCrawls& owner, std::shared_ptr<Crawl> crawl, runtime::EventSink* page)
+        : owner_(&owner), crawl_(std::move(crawl)), page_(page) {}
     RunningCrawls* owner_;
     std::shared_ptr<Crawl> crawl_;
+    runtime::EventSink* page_;
   };
 
   // Claims the crawl of this puuid and season, or joins it when one is running. `page` is where
-  // the claiming crawl's progress goes (none: nowhere).
+  // the claiming crawl's progress, or the joining one's replay, goes (none: nowhere).
   std::variant<Lease, Joined> enter(const std::string& puuid, const std::string& season, runtime::EventSink* page);
 
  private:

@@ -97,7 +97,16 @@ struct Received {
   std::string body;
   bool head_done = false;
   bool body_skipped = false;  // the head's status asked for no body: the exchange ended there
+  int sends = 0;              // times the request was about to go on the wire
 };
+
+// Called by libcurl each time the request is about to be sent on a connection, a re-send included.
+int on_send(void* user, char*, char*, int, int) {
+  auto& received = *static_cast<Received*>(user);
+  const auto& request = *received.request;
+  if (++received.sends > 1 && request.before_resend && !request.before_resend()) return CURL_PREREQFUNC_ABORT;
+  return CURL_PREREQFUNC_OK;
+}
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto& received = *static_cast<Received*>(user);
@@ -300,9 +309,14 @@ Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Req
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &received);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &on_send);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &received);
 
   const auto outcome = perform(curl, request.stop);
-  if (!outcome) return fail(error(Error::Kind::Cancelled));
+  // A re-send abandoned on a stop request ends the transfer before the stop is seen.
+  if (!outcome || (*outcome == CURLE_ABORTED_BY_CALLBACK && request.stop.stop_requested())) {
+    return fail(error(Error::Kind::Cancelled));
+  }
   if (*outcome != CURLE_OK && !received.body_skipped) {
     if (received.head_done) {
       // Callers that read failed replies' bodies as empty still need the status of the head.

@@ -55,6 +55,10 @@ struct Request {
   std::stop_token stop{};
   // Called on the sending thread as soon as a final reply head has arrived.
   std::function<void()> on_head{};
+  // Called on the sending thread before libcurl sends the request a second time, on a fresh
+  // connection, because the reused one closed before any reply: the server may have counted both.
+  // It may wait; false abandons the exchange.
+  std::function<bool()> before_resend{};
   // Whether the body of a reply with this status is wanted (none: every body). An unwanted body is
   // neither awaited nor read: the reply ends at its head, with an empty body.
   bool (*wants_body)(std::uint16_t status) = nullptr;

@@ -49,6 +49,8 @@ class AppError {
   bool is() const { return std::holds_alternative<K>(kind_); }
   template <class K>
   const K* get_if() const { return std::get_if<K>(&kind_); }
+  // Riot refused the key (401 or 403): every later request with it would be refused as well.
+  bool refuses_key() const { return is<Unauthorized>() || is<Forbidden>(); }
 
   std::string message() const;
 

@@ -106,7 +106,8 @@ RateLimitStatus RateLimiter::status() {
   status.long_used = long_window_.used(now);
   status.long_max = long_window_.max();
   status.long_window_secs = std::chrono::duration_cast<std::chrono::seconds>(long_window_.window()).count();
-  status.waiting = status.short_used >= status.short_max || status.long_used >= status.long_max;
+  status.waiting = status.short_used >= status.short_max || status.long_used >= status.long_max ||
+                   retry_after_sleeps_ > 0;
   return status;
 }
 

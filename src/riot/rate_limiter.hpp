@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,18 @@ class RateLimiter {
     std::uint64_t id_;
   };
 
+  // A request asleep on Riot's Retry-After, for as long as it lives: status() reads waiting.
+  class RetryAfterSleep {
+   public:
+    explicit RetryAfterSleep(RateLimiter& limiter) : limiter_(limiter) { ++limiter_.retry_after_sleeps_; }
+    RetryAfterSleep(const RetryAfterSleep&) = delete;
+    RetryAfterSleep& operator=(const RetryAfterSleep&) = delete;
+    ~RetryAfterSleep() { --limiter_.retry_after_sleeps_; }
+
+   private:
+    RateLimiter& limiter_;
+  };
+
   explicit RateLimiter(runtime::Clock& clock, Duration margin = kSendJitterMargin);
 
   // Returns a place once both windows have admitted one request in the same pass (a place is taken
@@ -96,6 +109,7 @@ class RateLimiter {
   std::mutex long_mutex_;
   RateWindow long_window_;
   std::uint64_t next_id_ = 1;  // under both locks
+  std::atomic<int> retry_after_sleeps_ = 0;
 };
 
 // "995ms", "1.2s", "120.055s": whole milliseconds below one second, else seconds with the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/logging.hpp"
 #include "http/status.hpp"
@@ -77,12 +78,26 @@ AppResult<std::string> riot_fetch(const RiotClient& client, Routing routing, std
     request.url = url;
     request.headers.add("X-Riot-Token", std::move(*key));
     request.stop = stop;
+    // A request that libcurl sends again on a fresh connection reached Riot twice: the second send
+    // waits for a place of its own.
+    std::vector<RateLimiter::Place> resends;
+    request.before_resend = [&] {
+      auto extra = client.limiter().acquire(stop);
+      if (!extra) return false;
+      log::debug(kTarget, "GET re-sent on a fresh connection", {{"url", url}, {"attempt", attempt}});
+      resends.push_back(std::move(*extra));
+      return true;
+    };
     // Riot counted the request before its reply's head came back: from then on the place's instant
     // is known, however long the connection took.
-    request.on_head = [&place] { place->settle(); };
+    request.on_head = [&] {
+      place->settle();
+      for (auto& resend : resends) resend.settle();
+    };
     request.wants_body = [](std::uint16_t status) { return status >= 200 && status <= 299; };
     auto sent = client.http().send(request);
     place->settle();
+    resends.clear();
     if (!sent) {
       if (sent.error().kind == http::Error::Kind::Cancelled) return fail(cancelled());
       return fail(AppError::Http{std::move(sent).error()});
@@ -98,6 +113,7 @@ AppResult<std::string> riot_fetch(const RiotClient& client, Routing routing, std
       const auto retry_after = parse_retry_after(reply.headers.get("Retry-After"));
       if (attempt > kLastRateLimitedRetry) return fail(AppError::RateLimited{retry_after});
       log::warn(kTarget, "429 \u2014 sleeping then retrying", {{"retry_after", retry_after}});
+      const RateLimiter::RetryAfterSleep asleep(client.limiter());
       if (!client.clock().sleep_for(retry_wait(retry_after), stop)) return fail(cancelled());
       continue;
     }

@@ -11,6 +11,7 @@
 
 #include "core/logging.hpp"
 #include "shell/bridge.hpp"
+#include "shell/font_service.hpp"
 #include "shell/main_queue.hpp"
 #include "shell/page_events.hpp"
 #include "shell/permissions.hpp"
@@ -120,6 +121,9 @@ struct Shell {
     std::optional<ServedAsset> served;
     if (origin_of(webkit_uri_scheme_request_get_uri(request)) == kAppOrigin) {
       served = serve_asset(*self->context.assets, path == nullptr ? "" : path);
+    }
+    if (served && served->mime == "text/html" && self->options.font_service) {
+      served->bytes = with_font_service(served->bytes, *self->options.font_service);
     }
     if (!served) {
       log::warn(kTarget, "asset not found", {{"path", path == nullptr ? "" : path}});
@@ -241,6 +245,59 @@ struct Shell {
     return TRUE;
   }
 
+  // The page's alert, confirm and prompt, in a dialog of the program's own: the view's dialog is
+  // titled "JavaScript - " and the page's address. The page waits for the answer; the dialog does
+  // not, so the window stays live and can close meanwhile (the dialog then answers "cancel").
+  static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+    auto* self = static_cast<Shell*>(data);
+    const auto kind = webkit_script_dialog_get_dialog_type(dialog);
+    const bool alert = kind == WEBKIT_SCRIPT_DIALOG_ALERT;
+    GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(self->window),
+                                            static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                            alert ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
+                                            alert ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s",
+                                            webkit_script_dialog_get_message(dialog));
+    gtk_window_set_title(GTK_WINDOW(box), self->context.main_window.title.c_str());
+    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    if (kind == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+      GtkWidget* entry = gtk_entry_new();
+      gtk_entry_set_text(GTK_ENTRY(entry), webkit_script_dialog_prompt_get_default_text(dialog));
+      gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+      gtk_container_add(GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box))), entry);
+      g_object_set_data(G_OBJECT(box), "entry", entry);
+    }
+    g_object_set_data_full(G_OBJECT(box), "script-dialog", webkit_script_dialog_ref(dialog), [](gpointer held) {
+      // Answered or not, the page stops waiting when the dialog goes.
+      webkit_script_dialog_close(static_cast<WebKitScriptDialog*>(held));
+      webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(held));
+    });
+    g_signal_connect(box, "response", G_CALLBACK(&Shell::on_script_dialog_response), nullptr);
+    gtk_widget_show_all(box);
+    if (auto* entry = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(box), "entry"))) gtk_widget_grab_focus(entry);
+    return TRUE;
+  }
+
+  static void on_script_dialog_response(GtkDialog* box, gint response, gpointer) {
+    auto* dialog = static_cast<WebKitScriptDialog*>(g_object_get_data(G_OBJECT(box), "script-dialog"));
+    const bool accepted = response == GTK_RESPONSE_OK;
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+      case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        webkit_script_dialog_confirm_set_confirmed(dialog, accepted);
+        break;
+      case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        // Left unset, the prompt answers null, as a cancelled one does.
+        if (accepted) {
+          auto* entry = GTK_ENTRY(g_object_get_data(G_OBJECT(box), "entry"));
+          webkit_script_dialog_prompt_set_text(dialog, gtk_entry_get_text(entry));
+        }
+        break;
+      case WEBKIT_SCRIPT_DIALOG_ALERT:
+        break;
+    }
+    gtk_widget_destroy(GTK_WIDGET(box));
+  }
+
   void deliver_event(const std::string& name, const std::string& payload) {
     if (view == nullptr || page_origin() != kAppOrigin) return;
     GVariantBuilder arguments;
@@ -264,6 +321,7 @@ struct Shell {
     g_object_unref(settings);
     g_signal_connect(created, "decide-policy", G_CALLBACK(&Shell::on_decide_policy), this);
     g_signal_connect(created, "button-press-event", G_CALLBACK(&Shell::on_button_press), this);
+    g_signal_connect(created, "script-dialog", G_CALLBACK(&Shell::on_script_dialog), this);
     if (options.automation) {
       // The WebDriver session ends by closing its view: that closes the application.
       g_signal_connect_swapped(created, "close", G_CALLBACK(gtk_widget_destroy), window);

@@ -33,6 +33,8 @@ struct Assembly {
 
 struct RunOptions {
   bool automation = false;  // accept WebDriver sessions
+  // The web-font service the page document names in place of the public one.
+  std::optional<std::string> font_service;
 };
 
 // Builds the application (window, page, bridge, setup step) and runs the event loop on the calling

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "api/records/match_sync.hpp"
-#include "fakes/fake_world.hpp"
+#include "fakes/backend_data.hpp"
 #include "json/json.hpp"
 #include "riot/records/match.hpp"
 

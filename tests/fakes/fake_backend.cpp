@@ -9,13 +9,14 @@
 #include <csignal>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include "fakes/fake_world.hpp"
+#include "fakes/backend_data.hpp"
 #include "http/text.hpp"
 #include "support/json_faults.hpp"
 
@@ -88,17 +89,25 @@ struct FakeBackend::State {
   std::thread thread;
   std::uint16_t port = 0;
 
+  // Guards everything below but the derived data. Held only briefly: the statistics are counted
+  // outside it, so that a crawl's uploads never wait for a read's counting.
   mutable std::mutex mutex;
   std::condition_variable released_signal;
   std::uint64_t release_generation = 0;
   bool stopping = false;
   json profiles;                       // puuid -> what it was told of the player
   std::map<std::string, json> uploads;  // match id -> upload
-  json data;                            // derived from the two after each change (derive_backend)
+  std::uint64_t version = 0;            // counts the changes of the two
   std::vector<std::string> uploaded_players;
   std::vector<std::string> uploaded_match_ids;
   std::deque<Script> scripts;
   std::vector<RecordedRequest> requests;
+
+  // The statistics counted from profiles and uploads as they stood at `derived_version`, counted
+  // again by the first read after a change. Reads count one at a time: the others wait for its result.
+  std::mutex derive_mutex;
+  std::shared_ptr<const json> derived;
+  std::uint64_t derived_version = 0;
 
   explicit State(FakeBackendOptions chosen) : options(std::move(chosen)) {
     const FakeWorld world(options.world);
@@ -112,16 +121,53 @@ struct FakeBackend::State {
         for (const auto& id : player->match_ids) uploads.erase(id);
       }
     }
-    refresh();
+    derived = std::make_shared<const json>(count(profiles, uploads));
   }
 
-  // Counts every statistic again from what the fake holds, as the back-end does after a write.
-  void refresh() {
-    data = derive_backend(profiles, uploads);
+  json count(const json& known, const std::map<std::string, json>& held) const {
+    auto data = derive_backend(known, held);
     if (options.generated_history > 0) generate_history(data["players"].begin().value()["matchHistory"]);
+    return data;
   }
-  const json& players() const { return data.at("players"); }
-  const json& matches() const { return data.at("matches"); }
+
+  // The statistics of what the fake holds now, as the back-end counts them after a write.
+  std::shared_ptr<const json> data() {
+    std::lock_guard derive_lock(derive_mutex);
+    json known;
+    std::map<std::string, json> held;
+    std::uint64_t now = 0;
+    {
+      std::lock_guard lock(mutex);
+      if (derived_version == version) return derived;
+      known = profiles;
+      held = uploads;
+      now = version;
+    }
+    derived = std::make_shared<const json>(count(known, held));
+    derived_version = now;
+    return derived;
+  }
+
+  // Throws the error counting would throw once this upload were held: the statistics read fields
+  // of the participants the fake holds a profile of, and the match detail reads every participant.
+  void check_countable_upload(const std::string& id, const json& upload) const {
+    json known = json::object();
+    for (const auto& participant : upload.at("participants")) {
+      const auto puuid = participant.at("puuid").get<std::string>();
+      if (profiles.contains(puuid)) known[puuid] = profiles.at(puuid);
+    }
+    (void)derive_backend(known, {{id, upload}});
+  }
+  // The same for a player's new profile, over the games held of it.
+  void check_countable_player(const std::string& puuid, const json& profile) const {
+    std::map<std::string, json> games;
+    for (const auto& [id, upload] : uploads) {
+      for (const auto& participant : upload.at("participants")) {
+        if (participant.at("puuid") == puuid) games.emplace(id, upload);
+      }
+    }
+    (void)derive_backend(json{{puuid, profile}}, games);
+  }
 
   void generate_history(json& history) const {
     const json model = history.at(0);
@@ -158,15 +204,15 @@ struct FakeBackend::State {
   }
 
   Reply route(const RecordedRequest& request);
-  Reply route_player(const std::string& puuid, const std::string& endpoint, const std::map<std::string, std::string>& query);
   Reply route_write(const std::string& path, const json& body);
-  const json* player_by_riot_id(std::string_view riot_id) const;
 };
 
-const json* FakeBackend::State::player_by_riot_id(std::string_view riot_id) const {
+namespace {
+
+const json* player_by_riot_id(const json& players, std::string_view riot_id) {
   const auto hash = riot_id.rfind('#');
   if (hash == std::string_view::npos) return nullptr;
-  for (const auto& [puuid, player] : players().items()) {
+  for (const auto& [puuid, player] : players.items()) {
     const auto& profile = player.at("profile");
     if (same_ignoring_ascii_case(profile.at("gameName").get<std::string>(), riot_id.substr(0, hash)) &&
         same_ignoring_ascii_case(profile.at("tagLine").get<std::string>(), riot_id.substr(hash + 1))) {
@@ -176,10 +222,10 @@ const json* FakeBackend::State::player_by_riot_id(std::string_view riot_id) cons
   return nullptr;
 }
 
-Reply FakeBackend::State::route_player(const std::string& puuid, const std::string& endpoint,
-                                       const std::map<std::string, std::string>& query) {
-  if (!players().contains(puuid)) return error_reply(404, "player not found");
-  const auto& player = players().at(puuid);
+Reply route_player(const json& players, const std::string& puuid, const std::string& endpoint,
+                   const std::map<std::string, std::string>& query) {
+  if (!players.contains(puuid)) return error_reply(404, "player not found");
+  const auto& player = players.at(puuid);
   const auto limit = integer(query, "limit");
   if (endpoint == "coplayers" && limit) return answer(first(player.at("coplayers"), *limit));
   if (endpoint == "match-history" && limit) return answer(first(player.at("matchHistory"), *limit));
@@ -203,42 +249,36 @@ Reply FakeBackend::State::route_player(const std::string& puuid, const std::stri
   return error_reply(400, "bad request");
 }
 
+}  // namespace
+
 Reply FakeBackend::State::route_write(const std::string& path, const json& body) {
   if (path == "/v1/sync/player") {
     const auto puuid = body.at("puuid").get<std::string>();
-    auto& profile = profiles[puuid];
-    if (profile.is_null()) profile = json{{"lastCrawledAt", nullptr}, {"ranks", json::array()}};
+    auto profile = profiles.contains(puuid) ? profiles.at(puuid) : json{{"lastCrawledAt", nullptr}, {"ranks", json::array()}};
     for (const auto* key : {"puuid", "gameName", "tagLine", "region", "summonerLevel", "profileIconId"}) {
       profile[key] = body.at(key);
     }
+    check_countable_player(puuid, profile);
+    profiles[puuid] = std::move(profile);
+    ++version;
     if (std::find(uploaded_players.begin(), uploaded_players.end(), puuid) == uploaded_players.end()) {
       uploaded_players.push_back(puuid);
     }
-    refresh();
     return answer(json{{"ok", true}}, 201);
   }
   if (path == "/v1/sync/player-identity") {
     const auto puuid = body.at("puuid").get<std::string>();
     if (!profiles.contains(puuid)) return error_reply(404, "player not found");
     for (const auto* key : {"gameName", "tagLine", "region"}) profiles[puuid][key] = body.at(key);
-    refresh();
+    ++version;
     return {204, ""};
   }
   if (path == "/v1/sync/match") {
     const auto id = body.at("matchId").get<std::string>();
     // Kept only when every statistic can be counted with it: a field they read may be missing.
-    const auto previous = uploads.find(id) == uploads.end() ? std::nullopt : std::optional<json>(uploads.at(id));
+    check_countable_upload(id, body);
     uploads[id] = body;
-    try {
-      refresh();
-    } catch (const json::exception&) {
-      if (previous) {
-        uploads[id] = *previous;
-      } else {
-        uploads.erase(id);
-      }
-      throw;
-    }
+    ++version;
     if (std::find(uploaded_match_ids.begin(), uploaded_match_ids.end(), id) == uploaded_match_ids.end()) {
       uploaded_match_ids.push_back(id);
     }
@@ -263,7 +303,7 @@ Reply FakeBackend::State::route_write(const std::string& path, const json& body)
     const auto to = body.at("toPuuid").get<std::string>();
     if (!profiles.contains(from) || !profiles.contains(to)) return error_reply(404, "player not found");
     const auto rerouted = reroute(from, to);
-    refresh();
+    ++version;
     return answer(json{{"matchesRerouted", rerouted}});
   }
   if (path == "/v1/admin/consolidate-riot-id") {
@@ -279,7 +319,7 @@ Reply FakeBackend::State::route_write(const std::string& path, const json& body)
     }
     std::int64_t rerouted = 0;
     for (const auto& other : others) rerouted += reroute(other, current);
-    refresh();
+    ++version;
     return answer(json{{"mergedPuuids", others.size()}, {"matchesRerouted", rerouted}});
   }
   return error_reply(404, "no such endpoint");
@@ -293,22 +333,25 @@ Reply FakeBackend::State::route(const RecordedRequest& request) {
   for (std::size_t i = 2; i < segments.size(); ++i) s.push_back(http::percent_decode(segments[i]));
 
   if (request.method == "GET") {
-    if (s == std::vector<std::string>{"seasons"}) return answer(data.at("seasons"));
+    const auto counted = data();
+    const auto& players = counted->at("players");
+    const auto& matches = counted->at("matches");
+    if (s == std::vector<std::string>{"seasons"}) return answer(counted->at("seasons"));
     if (s == std::vector<std::string>{"recent-targets"}) {
       const auto limit = integer(query, "limit");
-      return limit ? answer(first(data.at("recentTargets"), *limit)) : error_reply(400, "limit required");
+      return limit ? answer(first(counted->at("recentTargets"), *limit)) : error_reply(400, "limit required");
     }
     if (s.size() == 2 && s[0] == "profile" && s[1] == "by-riot-id") {
       if (!query.contains("riotId")) return error_reply(400, "riotId required");
-      const auto* player = player_by_riot_id(query.at("riotId"));
+      const auto* player = player_by_riot_id(players, query.at("riotId"));
       return player ? answer(player->at("profile")) : error_reply(404, "player not found");
     }
     if (s.size() == 2 && s[0] == "profile") {
-      return players().contains(s[1]) ? answer(players().at(s[1]).at("profile")) : error_reply(404, "player not found");
+      return players.contains(s[1]) ? answer(players.at(s[1]).at("profile")) : error_reply(404, "player not found");
     }
-    if (s.size() == 3 && s[0] == "players") return route_player(s[1], s[2], query);
+    if (s.size() == 3 && s[0] == "players") return route_player(players, s[1], s[2], query);
     if (s.size() == 2 && s[0] == "matches") {
-      return matches().contains(s[1]) ? answer(matches().at(s[1])) : error_reply(404, "match not found");
+      return matches.contains(s[1]) ? answer(matches.at(s[1])) : error_reply(404, "match not found");
     }
     return error_reply(404, "no such endpoint");
   }
@@ -319,8 +362,9 @@ Reply FakeBackend::State::route(const RecordedRequest& request) {
   if (request.path == "/v1/matches/exists-batch") {
     if (!body.contains("matchIds") || !body.at("matchIds").is_array()) return error_reply(400, "matchIds required");
     json existing = json::array();
+    std::lock_guard lock(mutex);
     for (const auto& id : body.at("matchIds")) {
-      if (id.is_string() && matches().contains(id.get<std::string>())) existing.push_back(id);
+      if (id.is_string() && uploads.contains(id.get<std::string>())) existing.push_back(id);
     }
     return answer(json{{"existing", existing}});
   }
@@ -329,6 +373,7 @@ Reply FakeBackend::State::route(const RecordedRequest& request) {
   }
   if (request.header("Authorization") != "Bearer " + options.app_key) return error_reply(401, "unauthorized");
   try {
+    std::lock_guard lock(mutex);
     return route_write(request.path, body);
   } catch (const json::exception&) {
     return error_reply(400, "the body lacks a field");
@@ -347,13 +392,16 @@ FakeBackend::FakeBackend(FakeBackendOptions options) : state_(std::make_unique<S
     }
     for (const auto& [name, value] : raw.headers) request.headers.emplace_back(name, value);
 
-    std::unique_lock lock(state.mutex);
-    state.requests.push_back(request);
     BackendFault fault{};
-    const bool scripted = state.take_script(request, fault);
-    if (scripted && fault == BackendFault::Stall) {
-      const auto generation = state.release_generation;
-      state.released_signal.wait(lock, [&] { return state.stopping || state.release_generation != generation; });
+    bool scripted = false;
+    {
+      std::unique_lock lock(state.mutex);
+      state.requests.push_back(request);
+      scripted = state.take_script(request, fault);
+      if (scripted && fault == BackendFault::Stall) {
+        const auto generation = state.release_generation;
+        state.released_signal.wait(lock, [&] { return state.stopping || state.release_generation != generation; });
+      }
     }
     Reply reply;
     if (scripted && fault == BackendFault::NotFound) {

@@ -1,12 +1,17 @@
 #include "fakes/fake_riot.hpp"
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <charconv>
+#include <csignal>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -77,6 +82,23 @@ void apply_body_fault(RiotBodyFault fault, httplib::Response& response) {
   }
 }
 
+// Closes the server's end of the connection whose client port is `client_port`, before any reply:
+// the client sees the connection end with nothing received.
+void drop_connection(std::uint16_t server_port, int client_port) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = -1;
+    const auto name = entry.path().filename().string();
+    if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc{}) continue;
+    sockaddr_in local{}, peer{};
+    socklen_t local_size = sizeof local, peer_size = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size) != 0 || local.sin_family != AF_INET ||
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) != 0) {
+      continue;
+    }
+    if (ntohs(local.sin_port) == server_port && ntohs(peer.sin_port) == client_port) ::shutdown(fd, SHUT_RDWR);
+  }
+}
+
 struct Script {
   RiotReply reply;
   std::string path_prefix;
@@ -143,6 +165,8 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
     response.set_header("Retry-After", std::to_string(*over_limit));
     response.set_content(error_body(429, "Rate limit exceeded"), "application/json");
     seen_request.over_limit = true;
+  } else if (scripted && scripted->drop_connection) {
+    drop_connection(port, request.remote_port);
   } else if (scripted) {
     if (scripted->stall.count() > 0) {
       std::unique_lock lock(mutex);
@@ -270,13 +294,15 @@ void FakeRiot::State::answer(const std::vector<std::string>& s, const std::strin
 FakeRiot::FakeRiot(FakeRiotOptions options) : state_(std::make_unique<State>()) {
   auto& state = *state_;
   state.options = std::move(options);
-  state.world.emplace(FakeWorldOptions{.players = state.options.players,
-                                       .matches_per_player = state.options.matches_per_player,
-                                       .newest_start_ms = state.options.newest_start_ms});
+  // Writing the reply of a dropped connection must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  state.world.emplace(state.options.world);
   // A thread per open connection: with fewer, a kept-alive connection would wait in the queue and
   // its request be counted late, hiding bursts that Riot would see.
   state.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   state.server.set_keep_alive_max_count(1000);
+  // Without it a reply written in pieces waits for the client's delayed ACK, about 40 ms a request.
+  state.server.set_tcp_nodelay(true);
   int listener = -1;
   state.server.set_socket_options([&listener](int socket) {
     httplib::default_socket_options(socket);

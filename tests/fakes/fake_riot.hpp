@@ -27,6 +27,8 @@ struct RiotReply {
   std::chrono::milliseconds stall{0};      // held back this long before the reply is written
   std::vector<std::pair<std::string, std::string>> headers{};  // further headers, e.g. Location
   RiotBodyFault body_fault = RiotBodyFault::None;
+  // Counted, then no reply at all: the connection closes, as a kept-alive one that dies.
+  bool drop_connection = false;
 
   static RiotReply too_many(std::optional<std::string> retry_after = std::nullopt) {
     return {429, std::move(retry_after), std::nullopt, {}};
@@ -35,6 +37,7 @@ struct RiotReply {
   static RiotReply malformed_body() { return {200, std::nullopt, std::string(R"({"puuid": "trunc)"), {}}; }
   static RiotReply stalled(std::chrono::milliseconds length) { return {200, std::nullopt, std::nullopt, length}; }
   static RiotReply faulty_body(RiotBodyFault fault) { return {200, std::nullopt, std::nullopt, {}, {}, fault}; }
+  static RiotReply dropped() { return {200, std::nullopt, std::nullopt, {}, {}, RiotBodyFault::None, true}; }
 };
 
 // One request as it reached the fake.
@@ -51,10 +54,8 @@ struct FakeRiotOptions {
   std::string api_key = "RGAPI-00000000-fake-test-key";
   // Riot's application limits, counted on arrival: 20 per 1 s and 100 per 120 s.
   bool enforce_windows = true;
-  int players = 4;
-  int matches_per_player = 6;
-  // Start of each player's newest game (2026-01-01T00:00:00Z); the others lie one day apart before it.
-  std::int64_t newest_start_ms = 1767225600000;
+  // The players and games it serves: the fake back-end's with the same world.
+  FakeWorldOptions world{};
   // Start of every live game; unset, the sample's own (a game of 2024).
   std::optional<std::int64_t> live_start_ms = std::nullopt;
   std::uint16_t port = 0;  // 0: any free port
@@ -65,9 +66,8 @@ struct FakeRiotOptions {
 
 // A loopback stand-in for the Riot web API. Serves account-v1, summoner-v4, match-v5 (ids, match,
 // timeline) and spectator-v5 under http://127.0.0.1:PORT/{routing}, with "europe" for the regional
-// and "euw1" for the platform endpoints. Its players and games are the fake world's made with the
-// same players, games per player and newest start (see FakeWorld); a match without a timeline of
-// its own answers 404 for it.
+// and "euw1" for the platform endpoints. Its players and games are those of the fake world made with
+// `world` (see FakeWorld); a match without a timeline of its own answers 404 for it.
 class FakeRiot {
  public:
   explicit FakeRiot(FakeRiotOptions options = {});

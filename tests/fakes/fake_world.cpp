@@ -86,7 +86,10 @@ FakeWorld::FakeWorld(FakeWorldOptions options) : options_(options) {
   for (std::size_t p = 0; p < count; ++p) {
     FakePlayer player;
     player.puuid = make_puuid(p);
-    if (p < 3) {
+    if (p < options_.riot_ids.size()) {
+      player.game_name = options_.riot_ids[p].first;
+      player.tag_line = options_.riot_ids[p].second;
+    } else if (p < 3) {
       player.game_name = names[p].first;
       player.tag_line = names[p].second;
     } else {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pelorin::test {
@@ -37,6 +38,8 @@ struct FakeWorldOptions {
   int matches_per_player = 6;
   // Start of each player's newest game (2026-01-01T00:00:00Z); the others lie one day apart before it.
   std::int64_t newest_start_ms = 1767225600000;
+  // Riot IDs (name, tag) of the first players in place of their usual ones.
+  std::vector<std::pair<std::string, std::string>> riot_ids = {};
 };
 
 // The players and games both fakes serve, made from the Riot samples in tests/fixtures/riot/: the fake
@@ -83,24 +86,5 @@ class FakeWorld {
   std::map<std::string, std::string> puuid_rewrites_;  // every sample puuid to a generated one
   std::map<std::string, std::pair<std::string, std::string>> stranger_names_;  // generated puuid -> Riot ID
 };
-
-// What the back-end was told of the world's players (puuid -> profile: identity, solo rank, last crawl),
-// and the uploads of their games but the newest of each, which a crawl still finds new.
-nlohmann::json world_profiles(const FakeWorld& world);
-std::map<std::string, nlohmann::json> world_uploads(const FakeWorld& world);
-
-// The back-end's data as the fake back-end serves it, counted from the match uploads it holds:
-// "seasons", "recentTargets" (the players of `profiles` crawled once, the most recent first),
-// "players" (puuid -> profile and statistics, for each player of `profiles`) and "matches" (id ->
-// match detail).
-nlohmann::json derive_backend(const nlohmann::json& profiles, const std::map<std::string, nlohmann::json>& uploads);
-
-// What the fake back-end holds of the world when it starts.
-nlohmann::json backend_data(const FakeWorld& world);
-
-// The match-detail record of a match upload: the upload's teams in their order, each with its
-// participants in upload order, under the detail's keys, with the team's kills and the solo rank of
-// the players of `profiles`.
-nlohmann::json match_detail_of_upload(const nlohmann::json& upload, const nlohmann::json& profiles);
 
 }  // namespace pelorin::test

@@ -42,4 +42,10 @@ std::optional<int> order_count(const std::string& text) {
   return value;
 }
 
+std::optional<std::pair<std::string, std::string>> riot_id_argument(const std::string& text) {
+  const auto hash = text.rfind('#');
+  if (hash == std::string::npos) return std::nullopt;
+  return std::pair{text.substr(0, hash), text.substr(hash + 1)};
+}
+
 }  // namespace pelorin::test

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelorin::test {
@@ -31,5 +32,8 @@ class StopSignals {
 
 // The order's count, as a whole number; unset for any other text.
 std::optional<int> order_count(const std::string& text);
+
+// A fake's --riot-id argument "NAME#TAG" as (name, tag), split at the last "#"; unset without one.
+std::optional<std::pair<std::string, std::string>> riot_id_argument(const std::string& text);
 
 }  // namespace pelorin::test

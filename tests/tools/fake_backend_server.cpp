@@ -1,9 +1,10 @@
 // Serves the fake back-end on 127.0.0.1 for the real-window suite until SIGINT or SIGTERM.
 // Usage: fake_backend_server PORT [APP_KEY] [--players N] [--newest-ms T] [--history N] [--crawled N]
-//                     [--control]
+//                     [--riot-id NAME#TAG]... [--control]
 // (PORT 0: any free port; --players and --newest-ms as given to fake_riot_server, so that both serve
 // the same players and games; --history: that many games in the first player's match history;
-// --crawled N: the players from the Nth on were never crawled, the fake holds none of their games)
+// --crawled N: the players from the Nth on were never crawled, the fake holds none of their games;
+// each --riot-id names the next of the first players, as given to fake_riot_server too)
 // With --control it takes orders on standard input, one a line, each answered by a line ("ok" once
 // it holds):
 //   fault TIMES METHOD PREFIX KIND   the next TIMES requests (-1: all) of METHOD whose path starts
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
       world.players = std::atoi(argv[++i]);
     } else if (arg == "--newest-ms" && i + 1 < argc) {
       world.newest_start_ms = std::atoll(argv[++i]);
+    } else if (arg == "--riot-id" && i + 1 < argc && pelorin::test::riot_id_argument(argv[i + 1])) {
+      world.riot_ids.push_back(*pelorin::test::riot_id_argument(argv[++i]));
     } else if (arg == "--control") {
       control = true;
     } else {
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
     }
   }
   if (positional.empty() || positional.size() > 2) {
-    std::cerr << "usage: fake_backend_server PORT [APP_KEY] [--players N] [--newest-ms T] [--history N] [--crawled N] [--control]\n";
+    std::cerr << "usage: fake_backend_server PORT [APP_KEY] [--players N] [--newest-ms T] [--history N] [--crawled N] [--riot-id NAME#TAG]... [--control]\n";
     return 2;
   }
   const pelorin::test::StopSignals stop_signals;

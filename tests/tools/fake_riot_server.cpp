@@ -1,6 +1,7 @@
 // The fake Riot server on its own, for suites that drive the real program against it:
 //   fake_riot_server [--port N] [--key KEY] [--players N] [--newest-ms T] [--live-start-ms T] [--no-limits]
-//                    [--timeline-sample FILE] [--control]
+//                    [--timeline-sample FILE] [--riot-id NAME#TAG]... [--control]
+// (each --riot-id names the next of the first players in place of its usual Riot ID)
 // Prints "listening on <base URL>" once ready and serves until SIGINT or SIGTERM.
 // With --control it takes orders on standard input, one a line, each answered by a line ("ok" once
 // it holds):
@@ -58,19 +59,21 @@ int main(int argc, char** argv) {
     } else if (arg == "--key" && has_value) {
       options.api_key = argv[++i];
     } else if (arg == "--players" && has_value) {
-      options.players = std::atoi(argv[++i]);
+      options.world.players = std::atoi(argv[++i]);
     } else if (arg == "--newest-ms" && has_value) {
-      options.newest_start_ms = std::atoll(argv[++i]);
+      options.world.newest_start_ms = std::atoll(argv[++i]);
     } else if (arg == "--live-start-ms" && has_value) {
       options.live_start_ms = std::atoll(argv[++i]);
     } else if (arg == "--timeline-sample" && has_value) {
       options.timeline_sample = argv[++i];
+    } else if (arg == "--riot-id" && has_value && pelorin::test::riot_id_argument(argv[i + 1])) {
+      options.world.riot_ids.push_back(*pelorin::test::riot_id_argument(argv[++i]));
     } else if (arg == "--no-limits") {
       options.enforce_windows = false;
     } else if (arg == "--control") {
       control = true;
     } else {
-      std::cerr << "usage: fake_riot_server [--port N] [--key KEY] [--players N] [--newest-ms T] [--live-start-ms T] [--no-limits] [--timeline-sample FILE] [--control]\n";
+      std::cerr << "usage: fake_riot_server [--port N] [--key KEY] [--players N] [--newest-ms T] [--live-start-ms T] [--riot-id NAME#TAG]... [--no-limits] [--timeline-sample FILE] [--control]\n";
       return 2;
     }
   }

@@ -7,11 +7,14 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { startFontService } from '../../ui/tests/font-service.mjs';
 
 export const root = resolve(import.meta.dirname, '../..');
 export const binary = process.env.PELORIN_BINARY ?? join(root, 'build/release/pelorin');
 export const resultsDir = process.env.RESULTS_DIR ?? join(root, 'build/test-results');
 const driverPath = process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+// Far above the slowest command seen on a busy machine (a page load, a script of several seconds).
+const WEBDRIVER_ANSWER_MS = 120000;
 
 /** Waits until `probe` returns a truthy value; throws with `what` after `ms`. */
 export async function waitFor(what, probe, ms = 15000) {
@@ -138,6 +141,16 @@ export function appEnvironment(home, display, extra = {}) {
   };
 }
 
+let fonts;
+/**
+ * The loopback stand-in of the web-font service that every launch names in PELORIN_FONTS_URL, so
+ * that pages are drawn in the fonts users see; one per test file, started on first use.
+ */
+export function fontService() {
+  fonts ??= startFontService();
+  return fonts;
+}
+
 class WebDriverError extends Error {}
 
 /** One WebDriver session on a freshly launched pelorin. */
@@ -147,8 +160,9 @@ export class App {
     const logPath = join(home.dir, `pelorin-${port}.log`);
     const log = [];
     // The driver starts pelorin as its child; the program's output arrives on the driver's streams.
+    const { origin } = await fontService();
     const driver = spawn(driverPath, [`--port=${port}`], {
-      env: appEnvironment(home, display, extraEnv),
+      env: appEnvironment(home, display, { PELORIN_FONTS_URL: origin, ...extraEnv }),
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     driver.stdout.on('data', (chunk) => log.push(chunk.toString()));
@@ -179,10 +193,16 @@ export class App {
   }
 
   async request(method, path, body) {
+    // A web view that never answers fails the test naming the command, rather than hanging the lane.
     const response = await fetch(`${this.base}${path}`, {
       method,
       headers: body === undefined ? {} : { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(WEBDRIVER_ANSWER_MS),
+    }).catch((err) => {
+      throw err.name === 'TimeoutError'
+        ? new WebDriverError(`${method} ${path}: no answer within ${WEBDRIVER_ANSWER_MS / 1000} s`)
+        : err;
     });
     const reply = await response.json();
     if (!response.ok) {
@@ -343,9 +363,9 @@ export function startFake(name, args, pattern, { control = false, env = process.
  * them (`riotArgs`: more options for the fake Riot); `writeAppKey(home)` puts the back-end's
  * application key where the installation keeps it. `players` is how many players both fakes make;
  * `history` gives the first back-end player that many games; with `crawled`, the back-end holds
- * nothing of the players from that index on; `control` lets both take fault orders (`riot.order`, `backend.order`).
+ * nothing of the players from that index on; `riotIds` ("Name#Tag") name the first players; `control` lets both take fault orders (`riot.order`, `backend.order`).
  */
-export async function startFakes({ history, players, crawled, riotArgs = [], control = false } = {}) {
+export async function startFakes({ history, players, crawled, riotIds = [], riotArgs = [], control = false } = {}) {
   const riotKey = 'RGAPI-00000000-window-lane-riot-key';
   const appKey = 'abcdef0123456789'.repeat(4);
   // Games of the last days, so a crawl of the current season finds them.
@@ -353,7 +373,8 @@ export async function startFakes({ history, players, crawled, riotArgs = [], con
   // Live games began ten minutes ago, as a game in progress would.
   const liveStart = String(Date.now() - 600000);
   // Both fakes make the same players and games from these.
-  const world = ['--newest-ms', newest, ...(players === undefined ? [] : ['--players', String(players)])];
+  const world = ['--newest-ms', newest, ...(players === undefined ? [] : ['--players', String(players)]),
+    ...riotIds.flatMap((id) => ['--riot-id', id])];
   const riot = await startFake('fake_riot_server',
     ['--port', '0', '--key', riotKey, '--live-start-ms', liveStart, ...world, ...riotArgs], /listening on (\S+)/,
     { control });
@@ -406,6 +427,9 @@ export async function openAgainstFakes({ env = {}, fakeOptions } = {}) {
   return {
     app,
     fakes,
+    /** The environment of the window's display, for programs that press keys on it. */
+    env: appEnvironment(home, display.display),
+    display: display.display,
     text: (selector) =>
       app.execute('const e = document.querySelector(arguments[0]); return e ? e.innerText.trim() : null;', [selector]),
     async open(path, selector) {
@@ -424,7 +448,7 @@ export async function openAgainstFakes({ env = {}, fakeOptions } = {}) {
 
 /**
  * `openAgainstFakes` for the tests of one file: opened before them, closed after them. The handle's
- * fields (`app`, `fakes`, `text`, `open`) are there once the tests run.
+ * fields (`app`, `fakes`, `env`, `display`, `text`, `open`) are there once the tests run.
  */
 export function openForTests(options) {
   const handle = {};

@@ -1,6 +1,7 @@
 // The history page in the real window, against the loopback fake back-end: a player with five games
 // of the last days, one a day, in the current season.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { openForTests, resultsDir, waitFor } from './harness.mjs';
@@ -39,4 +40,42 @@ test('the history page lists the season of the address under its activity calend
   await w.app.click(await w.app.find(`[data-date="${day}"]`));
   await waitFor('the day filter', async () => new RegExp(`FILTRÉ ${day}`).test(await pageText('[data-section="02"] header')));
   assert.deepEqual(await rowLinks(), [`/m/${won.matchId}?root=${AB_CD.puuid}`]);
+});
+
+test('COPY PNG copies the calendar as the window shows it, scrolled to its newest days', async () => {
+  await w.app.cmd('POST', '/window/rect', { width: 1024, height: 720 });
+  await waitFor('a 1024 × 720 window', () => w.app.execute('return window.innerWidth === 1024 && window.innerHeight === 720;'));
+  await w.app.execute('document.querySelector("[data-testid=calendar-scroll]").scrollLeft = 1e6;');
+  assert.ok(await w.app.execute('return document.querySelector("[data-testid=calendar-scroll]").scrollLeft > 200;'));
+  const button = 'button[title="Copier la heatmap en PNG dans le presse-papier"]';
+  await w.app.click(await w.app.find(button));
+  const copy = await waitFor('the copy to end', async () => {
+    const label = await pageText(button);
+    return ['✓ COPIED', '✕ ERROR'].includes(label) && label;
+  }, 30000);
+  assert.equal(copy, '✓ COPIED');
+  const image = join(resultsDir, 'window-history-copied.png');
+  execFileSync('/usr/bin/python3', [join(import.meta.dirname, 'clipboard_png.py'), image], { env: { ...process.env, DISPLAY: w.display } });
+  // The cells the window shows, beside the weekday labels, where the image has them at twice the size.
+  const cells = await w.app.execute(`
+    const tile = document.querySelector('[data-testid=activity-calendar]').getBoundingClientRect();
+    const view = document.querySelector('[data-testid=calendar-scroll]').getBoundingClientRect();
+    return [...document.querySelectorAll('[data-testid=calendar-grid] [data-date]')]
+      .map((cell) => ({ cell, box: cell.getBoundingClientRect() }))
+      .filter(({ box }) => box.left >= view.left + 40 && box.right <= view.right)
+      .map(({ cell, box }) => ({ date: cell.dataset.date, played: / games /.test(cell.title),
+        colour: getComputedStyle(cell).backgroundColor.match(/[\\d.]+/g).slice(0, 3).map(Number),
+        x: Math.round((box.left + box.width / 2 - tile.left) * 2), y: Math.round((box.top + box.height / 2 - tile.top) * 2) }));`);
+  const played = cells.filter((c) => c.played);
+  assert.ok(played.length > 0 && cells.length > played.length + 20, `${played.length} played of ${cells.length} cells in view`);
+  const format = cells.map((c) => `%[pixel:p{${c.x},${c.y}}]`).join(' ');
+  const pixels = execFileSync('convert', [image, '-format', format, 'info:'], { encoding: 'utf8' })
+    .match(/\([^)]*\)/g).map((p) => p.match(/[\d.]+/g).slice(0, 3).map(Number));
+  cells.forEach((c, i) => {
+    if (c.played) assert.deepEqual({ date: c.date, pixel: pixels[i] }, { date: c.date, pixel: c.colour });
+    // A day without games lies dark on the tile, in no colour of the scale.
+    else assert.ok(Math.max(...pixels[i]) < 40, `${c.date} is ${pixels[i]} in the image`);
+  });
+  await w.app.cmd('POST', '/window/rect', { width: 1280, height: 800 });
+  await waitFor('a 1280 × 800 window', () => w.app.execute('return window.innerWidth === 1280 && window.innerHeight === 800;'));
 });

@@ -1,9 +1,11 @@
-// Every page in the real window at its first size and at its minimum, laid out by WebKit with the
-// fonts this computer has: no page scrolls sideways, and the home form's crawl button keeps its one
-// line inside the form. Screenshots of each page at both sizes go to the results folder.
+// Every page in the real window at its first size and at its minimum, laid out by WebKit in the web
+// fonts: no page scrolls sideways, and the home form's crawl button keeps its one line inside the
+// form; with long and accented Riot IDs, no text is drawn over another and no tag is cut off.
+// Screenshots of each page at both sizes go to the results folder.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { test } from 'node:test';
+import { describe, test } from 'node:test';
+import { drawingFaults } from '../../ui/tests/drawingFaults.mjs';
 import { openForTests, resultsDir, waitFor } from './harness.mjs';
 import { AB_CD, submitAbCdCrawl, waitForAbCdPage } from './pages.mjs';
 
@@ -19,10 +21,10 @@ const ELODIE = '/p/%C3%89lodie/FR1';
 const exists = (selector) => w.app.execute('return !!document.querySelector(arguments[0]);', [selector]);
 const sideways = () => w.app.execute('return document.documentElement.scrollWidth - document.documentElement.clientWidth;');
 
-async function resize({ width, height }) {
-  await w.app.cmd('POST', '/window/rect', { width, height });
+async function resize({ width, height }, app = w.app) {
+  await app.cmd('POST', '/window/rect', { width, height });
   await waitFor(`a ${width} × ${height} window`, () =>
-    w.app.execute('return window.innerWidth === arguments[0] && window.innerHeight === arguments[1];', [width, height]));
+    app.execute('return window.innerWidth === arguments[0] && window.innerHeight === arguments[1];', [width, height]));
 }
 
 async function look(name, size) {
@@ -91,4 +93,76 @@ test('every page fits the window at 1280 × 800 and at 1024 × 720', async () =>
       await look(name, size);
     }
   }
+});
+
+describe('long and accented Riot IDs', () => {
+  // The fakes' first three players; the second is in no game.
+  const RIOT_IDS = ['WWWWWWWWWWWWWWWW#WWWWW', 'Élodie#FR1', 'Zoé Éclair#FR1'];
+  const TAGS = RIOT_IDS.map((id) => id.split('#')[1]);
+  const n = openForTests({ fakeOptions: { riotIds: RIOT_IDS } });
+  const has = (selector) => n.app.execute('return !!document.querySelector(arguments[0]);', [selector]);
+
+  /**
+   * The pages of a player: each opened at `path`, ready once `selector` shows; the match is the
+   * newest of the player's page, which the player page opens first.
+   */
+  const pagesOf = (riotId) => {
+    const [gameName, tagLine] = riotId.split('#');
+    const path = `/p/${encodeURIComponent(gameName)}/${encodeURIComponent(tagLine)}`;
+    let match = '';
+    return [
+      {
+        name: 'player',
+        path,
+        selector: "main a[href^='/m/']",
+        then: async () => {
+          match = await n.app.execute(`return document.querySelector("main a[href^='/m/']").getAttribute('href');`);
+        },
+      },
+      { name: 'champions', path: `${path}/champions`, selector: 'tbody tr' },
+      { name: 'history', path: `${path}/lp-gains`, selector: "[data-testid=history-list] a[href^='/m/']" },
+      {
+        name: 'coplayers-open',
+        path: `${path}/coplayers`,
+        selector: 'tbody tr[data-puuid]',
+        then: async () => {
+          await n.app.click(await n.app.find('tbody tr[data-puuid] td:nth-child(2)'));
+          await waitFor('the shared matches', () => has("tbody a[href^='/m/']"), 30000);
+        },
+      },
+      { name: 'live', path: `${path}/live`, selector: '[data-participant], [data-testid=no-lobby]' },
+      // The timeline names champions, not players.
+      ...['overview', 'graphiques', 'build'].map((tab) => ({
+        name: `match-${tab}`,
+        path: () => `${match}&tab=${tab}`,
+        selector: '[data-testid=match-header]',
+        // The screenshot shows the scoreboard's rows, their names and rank badges (once checked:
+        // scrolled, the page runs under the header).
+        shot: () => n.app.execute("document.querySelector('[data-scoreboard], main section')?.scrollIntoView();"),
+      })),
+    ];
+  };
+
+  test('every page at both sizes: no text over another, every tag whole, no sideways scroll', async () => {
+    const found = [];
+    for (const size of SIZES) {
+      await resize(size, n.app);
+      const pages = [{ name: 'home', path: '/', selector: "main a[href^='/p/']", id: RIOT_IDS[0] }, ...RIOT_IDS.flatMap((id) =>
+        pagesOf(id).map((page) => ({ ...page, id, name: `${id.normalize('NFD').replace(/[^A-Za-z]/g, '').slice(0, 6).toLowerCase()}-${page.name}` })))];
+      for (const { name, path, selector, then, shot, id } of pages) {
+        await n.open(typeof path === 'function' ? path() : path, selector);
+        await then?.();
+        await n.app.settle();
+        const text = await n.app.execute('return document.body.textContent.toUpperCase();');
+        if (!text.includes(id.split('#')[0].toUpperCase())) found.push(`${name} at ${size.width}: ${id} is not named`);
+        const by = await n.app.execute('return document.documentElement.scrollWidth - document.documentElement.clientWidth;');
+        if (by !== 0) found.push(`${name} at ${size.width}: the page scrolls sideways by ${by} px`);
+        const faults = await n.app.execute(`return (${drawingFaults})(arguments[0]);`, [TAGS]);
+        found.push(...faults.map((f) => `${name} at ${size.width}: ${f}`));
+        await shot?.();
+        await n.app.screenshot(join(resultsDir, `window-riot-id-${size.width}-${name}.png`));
+      }
+    }
+    assert.deepEqual(found, []);
+  });
 });

@@ -48,6 +48,35 @@ test('a crawled match opens from the player page with its detail and timeline', 
   // Killer and victim are players of the detail: both champion icons stand in the first row.
   assert.equal(await w.app.execute('return document.querySelector(\'[data-testid="timeline-tab"] div[data-event-key]\').querySelectorAll(".ic").length;'), 2);
   await w.app.screenshot(join(resultsDir, 'window-match-timeline.png'));
+  // In the smallest window the list runs below the window's edge: the last kill's marker, hovered,
+  // brings its row into the part of the list on screen, and the window stays put.
+  await w.app.cmd('POST', '/window/rect', { width: 1024, height: 720 });
+  await waitFor('a 1024 × 720 window', () => w.app.execute('return window.innerWidth === 1024 && window.innerHeight === 720;'));
+  // The latest kill whose marker shows in the window while its row lies below the window's edge.
+  const target = await w.app.execute(`
+    const rows = [...document.querySelectorAll('[data-testid="timeline-tab"] div[data-event-key]')];
+    const hidden = rows.filter((row) => row.getBoundingClientRect().bottom > window.innerHeight).map((row) => row.dataset.eventKey);
+    const marker = [...document.querySelectorAll('[data-testid="minimap"] g[data-event-key]')].reverse().find((g) => {
+      const r = g.getBoundingClientRect();
+      return hidden.includes(g.dataset.eventKey) && r.bottom < window.innerHeight && r.top > 0;
+    });
+    if (!marker) return null;
+    const r = marker.getBoundingClientRect();
+    return { key: marker.dataset.eventKey, x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`);
+  assert.ok(target, 'no marker in the window whose row lies below its edge');
+  await w.app.cmd('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', origin: 'viewport', x: target.x, y: target.y }] }],
+  });
+  await waitFor('the hovered row inside the list and the window', () =>
+    w.app.execute(`const row = [...document.querySelectorAll('[data-testid="timeline-tab"] div[data-event-key]')].find((d) => d.dataset.eventKey === arguments[0]);
+      const r = row.getBoundingClientRect();
+      const box = row.parentElement.getBoundingClientRect();
+      return r.top >= box.top - 1 && r.bottom <= box.bottom + 1 && r.top >= 0 && r.bottom <= document.documentElement.clientHeight + 1;`, [target.key]), 10000);
+  assert.equal(await w.app.execute('return window.scrollY;'), 0);
+  await w.app.screenshot(join(resultsDir, 'window-match-timeline-1024-hover.png'));
+  await w.app.cmd('DELETE', '/actions');
+  await w.app.cmd('POST', '/window/rect', { width: 1280, height: 800 });
+  await waitFor('a 1280 × 800 window', () => w.app.execute('return window.innerWidth === 1280 && window.innerHeight === 800;'));
   await w.app.execute(
     '[...document.querySelectorAll(\'[data-testid="timeline-tab"] button\')].find((b) => b.textContent === "Graphiques").click();');
   await waitFor('the side chart', () =>

@@ -1,6 +1,7 @@
 // The player page in the real window: a crawl from the home page against the loopback fakes opens
 // the page, which draws what the fake back-end holds for that player.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { openForTests, resultsDir, waitFor } from './harness.mjs';
@@ -52,4 +53,32 @@ test('a crawl from the home page opens the player page with what the back-end ho
   // The toolbar's SAISON drop-down and the sections, to set beside the Chromium screenshot.
   await w.app.execute('document.querySelector(\'[data-section="01"]\').scrollIntoView({ block: "center" });');
   await w.app.screenshot(join(resultsDir, 'window-player-sections.png'));
+});
+
+/** Opens the merge prompt from the page and answers it at the display; the dialog's title, or null. */
+async function answerMergePrompt(answer) {
+  // Clicked from the page's own task: the prompt holds the page until it is answered.
+  await w.app.execute(`setTimeout(() => [...document.querySelectorAll('button')].find((b) => b.innerText.trim() === '↗ FUSIONNER').click());`);
+  try {
+    return execFileSync('/usr/bin/python3', [join(import.meta.dirname, 'script_dialog.py'), '10', ...answer], {
+      env: { ...process.env, DISPLAY: w.display },
+      encoding: 'utf8',
+    }).trim();
+  } catch {
+    // No dialog of the program's: the view's own one holds the page until it goes.
+    await w.app.cmd('POST', '/alert/dismiss').catch(() => {});
+    return null;
+  }
+}
+
+test('the merge prompt is a dialog titled by the program that takes the typed answer', async () => {
+  assert.equal(await answerMergePrompt([]), 'Pelorin');
+  // Closed, the prompt answers nothing: the page goes on, no merge started. The view learns of the
+  // close a moment after the window went, and until then refuses the driver's scripts.
+  await waitFor('the page after the prompt', async () => (await pageText('h1').catch(() => null)) === 'AB CD#EUW');
+  assert.doesNotMatch(await pageText('main'), /Erreur fusion|reroutés|FUSION…|rien à fusionner/);
+
+  // Answered with the player's own Riot ID: the page looks it up and finds nothing to merge.
+  assert.equal(await answerMergePrompt(['Ab Cd#EUW']), 'Pelorin');
+  await waitFor('the merge notice', async () => /rien à fusionner/.test(await pageText('main')));
 });

@@ -49,6 +49,8 @@ function clickButton(button) {
 
 const seasonOptions = () => app.execute("return [...document.querySelectorAll('main select option')].map((o) => o.value);");
 const path = () => app.execute('return location.pathname;');
+const backEndLine = () =>
+  app.execute('const e = document.querySelector(\'[data-testid="backend-error"]\'); return e && e.innerText;');
 
 /** Marks the loaded page; the mark is gone once the page has loaded again. */
 const mark = () => app.execute('window.__beforeReload = true;');
@@ -60,6 +62,7 @@ test('F5 brings a season list that failed at start, once the back-end answers', 
   assert.equal(answer.ok, true, 'the back-end answers the season list again');
   // A failed list is not asked again by the loaded page: the drop-down stays empty until a reload.
   assert.deepEqual(await seasonOptions(), []);
+  assert.match((await backEndLine()) ?? 'no line', /^Le back-end est indisponible \(API returned 500 /);
 
   await mark();
   press('F5');
@@ -67,6 +70,7 @@ test('F5 brings a season list that failed at start, once the back-end answers', 
   await app.waitForPage('/');
   await waitFor('the season list', async () => (await seasonOptions()).length > 0);
   assert.deepEqual(await seasonOptions(), answer.value.map((season) => season.code));
+  assert.equal(await backEndLine(), null);
   assert.equal(await path(), '/');
 });
 

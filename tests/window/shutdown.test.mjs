@@ -38,10 +38,11 @@ after(() => {
   home?.remove();
 });
 
-// A stalled read would end at its 30 s time-out: ending within 20 s of the first stall shows that
-// the reads were aborted, and leaves the close and the GTK and WebKit teardown ample time on a loaded
-// machine.
-const BOUND_MS = 20000;
+// A stalled read ends at its 30 s time-out, which started at most one 100 ms poll before the stall was
+// seen: a program that waits for it cannot end within 27 s of that moment. Ending within them shows that
+// the reads were aborted, and leaves the window's start, the close and the GTK and WebKit teardown all
+// the time a loaded machine needs.
+const BOUND_MS = 27000;
 
 test('closing the window ends the process well before the stalled back-end reads time out', async () => {
   const env = appEnvironment(home, display.display, {

@@ -222,11 +222,17 @@ describe('a tour of the program', () => {
     assert.equal(await text('[data-testid="calendar-chip"]'), `✕ FILTRE ${dayLabel}`.toUpperCase());
     await pageIsSound('history-day');
 
-    await app.click(await app.find('button[title="Copier la heatmap en PNG dans le presse-papier"]'));
-    const copy = await waitFor('the copy to end', async () => {
-      const label = await text('button[title="Copier la heatmap en PNG dans le presse-papier"]');
-      return ['✓ COPIED', '✕ ERROR'].includes(label) && label;
-    }, 30000);
+    // The button shows its outcome for under two seconds: the page notes every label it takes, so a
+    // slow poll cannot miss it.
+    const copyButton = 'button[title="Copier la heatmap en PNG dans le presse-papier"]';
+    await app.execute(`
+      const button = document.querySelector(arguments[0]);
+      window.__copyLabels = [];
+      new MutationObserver(() => window.__copyLabels.push(button.innerText.trim()))
+        .observe(button, { childList: true, characterData: true, subtree: true });`, [copyButton]);
+    await app.click(await app.find(copyButton));
+    const copy = await waitFor('the copy to end', () =>
+      app.execute('return window.__copyLabels.find((label) => ["✓ COPIED", "✕ ERROR"].includes(label)) ?? null;'), 30000);
     assert.equal(copy, '✓ COPIED');
     // The system clipboard holds the tile drawn at twice its size, the chosen day in its own colour.
     const image = nextShot('clipboard');

@@ -20,7 +20,8 @@ export function phaseLabel(phase: string): string {
 // The last progress of each running crawl, by puuid (null: a crawl before its account lookup),
 // kept for the life of the page: a page mounted while a crawl runs shows where it stands at once,
 // not nothing until the crawl's next event (which a rate-limit wait can hold back for a minute).
-// Entries leave with "done", or all at once when a crawl command fails. The most recent is last.
+// Entries leave with "done" or "failed" (a crawl's last event), or all at once when a crawl command
+// fails. The most recent is last.
 const running = new Map<string | null, CrawlProgress>();
 let tracking = false;
 
@@ -28,7 +29,12 @@ function track(progress: CrawlProgress): void {
   // A crawl's first event has no puuid; once one has, that start is known under its puuid.
   if (progress.puuid !== null) running.delete(null);
   running.delete(progress.puuid);
-  if (progress.phase !== 'done') running.set(progress.puuid, progress);
+  if (!isLast(progress)) running.set(progress.puuid, progress);
+}
+
+/** Whether no event of this crawl follows: it ended, well or not. */
+function isLast(progress: CrawlProgress): boolean {
+  return progress.phase === 'done' || progress.phase === 'failed';
 }
 
 /** What a newly mounted indicator shows: this player's running crawl, else the latest one. */
@@ -42,8 +48,8 @@ function lastProgress(puuid?: string): CrawlProgress | null {
   return latest;
 }
 
-// A crawl that fails never sends "done": whoever awaited the failing command clears every
-// indicator through this, so no stale box stays and the meter stops its fast polling.
+// Whoever awaited a failing crawl command also clears every indicator through this, so no stale
+// box stays and the meter stops its fast polling even if its "failed" event never came.
 const clearers = new Set<() => void>();
 
 export function clearCrawlProgress(): void {
@@ -66,6 +72,12 @@ export function useCrawlProgress(puuid?: string): CrawlProgress | null {
     const timers = new Set<ReturnType<typeof setTimeout>>();
     const unlisten = listen<CrawlProgress>(CRAWL_PROGRESS_EVENT, (payload) => {
       if (cancelled) return;
+      // A failed crawl's box leaves at once (its error is told by whoever awaited it); another
+      // crawl still running shows again.
+      if (payload.phase === 'failed') {
+        setProgress(lastProgress(puuid));
+        return;
+      }
       setProgress(payload);
       if (payload.phase === 'done') {
         // Not stopped by later events: another crawl's next event shows it again.
@@ -76,6 +88,8 @@ export function useCrawlProgress(puuid?: string): CrawlProgress | null {
         timers.add(timer);
       }
     });
+    // An event between the first read and this subscription (a "done" above all) was missed.
+    setProgress(lastProgress(puuid));
     const clear = () => setProgress(null);
     clearers.add(clear);
     return () => {

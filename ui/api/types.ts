@@ -372,6 +372,8 @@ export interface CrawlSummary {
   newMatches: number;
   skippedExisting: number;
   failedMatches: number;
+  /** Pages of the match-id list that could not be read: the crawl saw an incomplete list. */
+  failedIdPages: number;
   durationMs: number;
 }
 

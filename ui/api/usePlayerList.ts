@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { heldFor, hold, type Held } from '../lib/heldData';
 import type { PlayerProfile } from './types';
 import { nativeApi } from './nativeApi';
+import { useAddressRiotId } from './useAddressRiotId';
 import { useSequenceGuard } from './useSequenceGuard';
 
 export interface PlayerList<T> {
@@ -32,11 +33,12 @@ export function usePlayerList<T>(
   // Whether a load is running; unknown (so loading) until one starts for this player.
   const [load, setLoad] = useState<Held<boolean> | null>(null);
   const [error, setError] = useState<Held<string> | null>(null);
-  const guard = useSequenceGuard(gameName, tagLine, seasonCode);
-  const riotId = `${gameName}#${tagLine}`;
+  const riotId = useAddressRiotId(gameName, tagLine);
+  const guard = useSequenceGuard(riotId, seasonCode);
 
+  const named = gameName !== '' && tagLine !== '';
   useEffect(() => {
-    if (!gameName || !tagLine) return;
+    if (!named) return;
     const ticket = guard.begin('list');
     const owner = { riotId };
     setLoad(hold(true, owner));
@@ -54,7 +56,7 @@ export function usePlayerList<T>(
       if (ticket.current()) setLoad(hold(false, owner));
     })();
     // The list asked for is fixed per page; the load follows the address only.
-  }, [gameName, tagLine, riotId, seasonCode, guard]);
+  }, [named, riotId, seasonCode, guard]);
 
   const address = { riotId };
   return {

@@ -1,13 +1,16 @@
-import { useState, type FormEvent } from 'react';
+import { useRef, useState, type FormEvent } from 'react';
 import { Link, NavLink, Outlet, useNavigate } from 'react-router';
 import { RateLimitMeter } from '../components/RateLimitMeter';
-import { RiotIdInput } from '../components/RiotIdInput';
+import { RiotIdInput, RiotIdMessages } from '../components/RiotIdInput';
 import { playerPath, validateRiotId } from '../components/riotId';
+import { useScrollRestoration } from './entryState';
 
 export function AppLayout() {
   const navigate = useNavigate();
   const [search, setSearch] = useState({ name: '', tag: '' });
   const { valid } = validateRiotId(search.name, search.tag);
+  const frame = useRef<HTMLDivElement>(null);
+  useScrollRestoration(frame);
 
   // Only opens the player page: what the back-end already holds is shown, nothing is crawled.
   const onSearch = (event: FormEvent) => {
@@ -17,13 +20,23 @@ export function AppLayout() {
   };
 
   return (
-    <div className="min-h-full flex flex-col">
+    <div ref={frame} className="min-h-full flex flex-col">
       <header className="bg-bg-2 border-b-2 border-cyan sticky top-0 z-10">
         <div className="max-w-[1320px] mx-auto px-8 flex items-stretch">
           <Link to="/" className="display-cond text-cyan text-[28px] whitespace-nowrap py-4">
             SOLVANE
           </Link>
-          <div className="flex-1" />
+          {/* The search's message sits in the free room beside it, inside the header: the fields
+              stay put and nothing under the header is covered. One at a time, so that it fits the
+              header's height in the narrow window too. */}
+          <div className="flex-1 min-w-0 flex items-center justify-end px-3">
+            <RiotIdMessages
+              name={search.name}
+              tag={search.tag}
+              firstOnly
+              className="flex flex-col items-end rounded border border-loss/40 bg-bg-3 px-2 py-0.5 text-[11px] leading-[13px] text-loss"
+            />
+          </div>
           <form
             onSubmit={onSearch}
             role="search"

@@ -31,10 +31,15 @@ function RuneBox({ rune }: { rune: RuneEntry | null }) {
 export interface MatchRowProps {
   match: MatchHistoryEntry;
   rootPuuid?: string | null | undefined;
+  /** Narrower columns and items, for a row set inside another list. */
+  compact?: boolean;
 }
 
+const GRID = 'grid-cols-[140px_100px_130px_130px_1fr_90px] gap-3.5';
+const COMPACT_GRID = 'grid-cols-[110px_100px_130px_120px_1fr_60px] gap-2';
+
 /** One game of a player, as a single link to its match page. */
-export const MatchRow = memo(function MatchRow({ match, rootPuuid }: MatchRowProps) {
+export const MatchRow = memo(function MatchRow({ match, rootPuuid, compact = false }: MatchRowProps) {
   const version = useStaticDataVersion();
   const runes = useRuneMap();
   const { kills, deaths, assists, gameDuration, win } = match;
@@ -43,7 +48,7 @@ export const MatchRow = memo(function MatchRow({ match, rootPuuid }: MatchRowPro
   return (
     <Link
       to={matchPath(match.matchId, rootPuuid)}
-      className={`grid grid-cols-[140px_100px_130px_130px_1fr_90px] items-center gap-3.5 pt-3 pr-[18px] pb-3 pl-4 bg-bg-2 hover:bg-bg-3 ${win ? 'win-border' : 'loss-border'}`}
+      className={`grid ${compact ? COMPACT_GRID : GRID} items-center pt-3 pr-[18px] pb-3 pl-4 bg-bg-2 hover:bg-bg-3 ${win ? 'win-border' : 'loss-border'}`}
     >
       <div className="flex flex-col items-start gap-1">
         <span className={`display text-[15px] px-1.5 py-0.5 ${win ? 'win-bg' : 'loss-bg'}`}>
@@ -100,7 +105,7 @@ export const MatchRow = memo(function MatchRow({ match, rootPuuid }: MatchRowPro
         <span />
       </div>
 
-      <ItemRow items={match.items} roleBoundItem={match.roleBoundItem} size={28} withTooltips />
+      <ItemRow items={match.items} roleBoundItem={match.roleBoundItem} size={compact ? 24 : 28} withTooltips />
 
       <div className="mono text-[11px] text-faint text-right">{formatAge(match.gameCreation)}</div>
     </Link>

@@ -1,5 +1,6 @@
 import { Link, useLocation } from 'react-router';
 import { profilePath } from '../lib/playerLinks';
+import { RiotIdText } from './RiotIdText';
 
 interface Tab {
   label: string;
@@ -28,11 +29,11 @@ export function ProfileNav({ gameName, tagLine }: ProfileNavProps) {
   return (
     <nav className="bg-bg-2 border-b border-line">
       <div className="max-w-[1320px] mx-auto px-8 flex items-stretch gap-6">
-        <div className="display text-[22px] py-3 whitespace-nowrap">
-          {gameName.toUpperCase()}
-          <span className="text-faint">#{tagLine}</span>
+        {/* The name gives way to the tabs, which keep their one line. */}
+        <div className="display text-[22px] py-3 min-w-0">
+          <RiotIdText gameName={gameName.toUpperCase()} tagLine={tagLine} />
         </div>
-        <div className="w-px bg-line-strong my-3" />
+        <div className="w-px shrink-0 bg-line-strong my-3" />
         {TABS.map((tab) => {
           const marked = tab.marked(pathname);
           return (
@@ -40,7 +41,7 @@ export function ProfileNav({ gameName, tagLine }: ProfileNavProps) {
               key={tab.label}
               to={profilePath(gameName, tagLine, tab.suffix) + query}
               aria-current={marked ? 'page' : undefined}
-              className={`eyebrow flex items-center border-b-[3px] ${
+              className={`eyebrow flex items-center shrink-0 whitespace-nowrap border-b-[3px] ${
                 marked ? 'text-text border-cyan' : 'text-dim hover:text-text border-transparent'
               }`}
             >

@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { useCrawlProgress } from '../api/crawlProgress';
 import { nativeApi } from '../api/nativeApi';
 import type { RateLimitStatus } from '../api/types';
@@ -24,6 +24,23 @@ const TONE_CLASS: Record<MeterTone, string> = {
   warn: 'bg-gold',
   ok: 'bg-gold-dim',
 };
+
+/**
+ * Holds the room of its widest text whatever it shows, so that the header's search beside the
+ * meter stays put as the figures and the waiting word come and go.
+ */
+function Steady({ widest, className = '', children }: { widest: string; className?: string; children: ReactNode }) {
+  return (
+    <span className="inline-grid">
+      <span className={`col-start-1 row-start-1 ${className}`}>{children}</span>
+      <span
+        aria-hidden="true"
+        data-widest={widest}
+        className={`col-start-1 row-start-1 invisible after:content-[attr(data-widest)] ${className}`}
+      />
+    </span>
+  );
+}
 
 export function RateLimitMeter() {
   const progress = useCrawlProgress();
@@ -56,16 +73,18 @@ export function RateLimitMeter() {
     ` · ${status.longUsed}/${status.longMax} sur ${status.longWindowSecs}s`;
   return (
     <div className="flex items-center gap-2 text-xs text-text-dim" title={title}>
-      <span className="num">
+      <Steady widest={`${status.longMax}/${status.longMax}`} className="num text-right">
         {status.longUsed}/{status.longMax}
-      </span>
+      </Steady>
       <div className="w-24 h-1.5 rounded bg-bg border border-border overflow-hidden">
         <div
           className={`h-full ${TONE_CLASS[tone]} transition-all`}
           style={{ width: `${Math.min(100, fill * 100)}%` }}
         />
       </div>
-      {status.waiting && <span className="text-loss font-semibold">attente</span>}
+      <Steady widest="attente" className="font-semibold">
+        {status.waiting && <span className="text-loss">attente</span>}
+      </Steady>
     </div>
   );
 }

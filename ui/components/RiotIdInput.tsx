@@ -14,12 +14,34 @@ const SIZE_CLASSES = {
   default: 'px-3 py-2.5',
 };
 
-export function RiotIdInput({ name, tag, onChange, disabled = false, size = 'default' }: RiotIdInputProps) {
-  const tagRef = useRef<HTMLInputElement>(null);
+export interface RiotIdMessagesProps {
+  name: string;
+  tag: string;
+  className: string;
+  /** Only the first part's message, for a place with room for one. */
+  firstOnly?: boolean;
+}
+
+/**
+ * The validation line of a Riot ID, or nothing while both parts are fine or empty. Its owner
+ * places it: under the fields on the home form, beside them in the header.
+ */
+export function RiotIdMessages({ name, tag, className, firstOnly = false }: RiotIdMessagesProps) {
   const { nameError, tagError } = validateRiotId(name, tag);
   // An empty part is invalid but not worth a message.
   const nameMessage = name !== '' ? nameError : null;
-  const tagMessage = tag !== '' ? tagError : null;
+  const tagMessage = tag !== '' && !(firstOnly && nameMessage) ? tagError : null;
+  if (!nameMessage && !tagMessage) return null;
+  return (
+    <div className={className} data-testid="riot-id-messages">
+      {nameMessage && <span>Nom : {nameMessage}</span>}
+      {tagMessage && <span>Tag : {tagMessage}</span>}
+    </div>
+  );
+}
+
+export function RiotIdInput({ name, tag, onChange, disabled = false, size = 'default' }: RiotIdInputProps) {
+  const tagRef = useRef<HTMLInputElement>(null);
   const sizeClasses = SIZE_CLASSES[size];
 
   const onNameChange = (text: string) => {
@@ -27,48 +49,36 @@ export function RiotIdInput({ name, tag, onChange, disabled = false, size = 'def
     if (split) {
       // A whole Riot ID typed or pasted into the name: hand the tag to its own field.
       onChange({ name: split.name, tag: normalizeTag(split.tag) });
-      requestAnimationFrame(() => tagRef.current?.focus());
+      // At once, within this input event: the next key, however soon it comes, lands in the tag.
+      tagRef.current?.focus();
     } else {
       onChange({ name: text, tag });
     }
   };
 
+  // What the two fields share.
+  const field = { type: 'text', spellCheck: false, autoComplete: 'off', disabled } as const;
   return (
-    <div className="relative">
-      <div className="flex items-stretch gap-0 rounded border border-border focus-within:border-gold-dim overflow-hidden bg-bg">
-        <input
-          type="text"
-          placeholder="Nom"
-          maxLength={NAME_FIELD_MAX}
-          spellCheck={false}
-          autoComplete="off"
-          disabled={disabled}
-          value={name}
-          onChange={(e) => onNameChange(e.target.value)}
-          className={`flex-1 min-w-0 bg-transparent outline-none ${sizeClasses}`}
-        />
-        <span className="flex items-center px-1 text-text-faint select-none">#</span>
-        <input
-          ref={tagRef}
-          type="text"
-          placeholder="TAG"
-          maxLength={TAG_MAX}
-          spellCheck={false}
-          autoComplete="off"
-          disabled={disabled}
-          value={tag}
-          onChange={(e) => onChange({ name, tag: normalizeTag(e.target.value).toUpperCase() })}
-          // Wide enough for the widest tag, five W's, in the field's own size and spacing.
-          className={`box-content w-[5.6em] bg-transparent outline-none uppercase tracking-widest ${sizeClasses}`}
-        />
-      </div>
-      {/* Under the fields without moving them: the header's search stays where it is. */}
-      {(nameMessage || tagMessage) && (
-        <div className="absolute left-0 right-0 top-full mt-1 text-xs text-loss flex flex-wrap gap-x-3">
-          {nameMessage && <span>Nom : {nameMessage}</span>}
-          {tagMessage && <span>Tag : {tagMessage}</span>}
-        </div>
-      )}
+    <div className="flex items-stretch gap-0 rounded border border-border focus-within:border-gold-dim overflow-hidden bg-bg">
+      <input
+        {...field}
+        placeholder="Nom"
+        maxLength={NAME_FIELD_MAX}
+        value={name}
+        onChange={(e) => onNameChange(e.target.value)}
+        className={`flex-1 min-w-0 bg-transparent outline-none ${sizeClasses}`}
+      />
+      <span className="flex items-center px-1 text-text-faint select-none">#</span>
+      <input
+        {...field}
+        ref={tagRef}
+        placeholder="TAG"
+        maxLength={TAG_MAX}
+        value={tag}
+        onChange={(e) => onChange({ name, tag: normalizeTag(e.target.value).toUpperCase() })}
+        // Wide enough for the widest tag, five W's, in the field's own size and spacing.
+        className={`box-content w-[5.6em] bg-transparent outline-none uppercase tracking-widest ${sizeClasses}`}
+      />
     </div>
   );
 }

@@ -11,7 +11,13 @@ let cachedSeasons: Season[] | null = null;
 let pendingSeasons: Promise<Season[]> | null = null;
 
 export function useSeasons(): Season[] {
+  return useSeasonList().seasons;
+}
+
+/** The season list, with the error of its read when it failed (null otherwise). */
+export function useSeasonList(): { seasons: Season[]; error: string | null } {
   const [seasons, setSeasons] = useState<Season[]>(() => cachedSeasons ?? []);
+  const [error, setError] = useState<string | null>(null);
   useEffect(() => {
     if (cachedSeasons) return;
     let cancelled = false;
@@ -23,13 +29,15 @@ export function useSeasons(): Season[] {
       (list) => {
         if (!cancelled) setSeasons(list);
       },
-      () => {},
+      (err: unknown) => {
+        if (!cancelled) setError(String(err));
+      },
     );
     return () => {
       cancelled = true;
     };
   }, []);
-  return seasons;
+  return { seasons, error };
 }
 
 export interface SeasonParam {

@@ -1,8 +1,14 @@
 import type { CrawlSummary } from '../api/types';
 
+/** One part of a notice line, drawn in the error colour or in the notice's own colour. */
+export interface NoticePart {
+  text: string;
+  error: boolean;
+}
+
 /**
  * What the player page says of the matches a crawl could not fetch or upload, or null when none
- * failed. It starts with "Erreur" so the notice line draws it in the error colour.
+ * failed.
  */
 export function failedMatchesNotice(summary: Pick<CrawlSummary, 'failedMatches'> | null): string | null {
   const failed = summary?.failedMatches ?? 0;
@@ -12,19 +18,18 @@ export function failedMatchesNotice(summary: Pick<CrawlSummary, 'failedMatches'>
     : `Erreur : ${failed} matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.`;
 }
 
-/** The navigation state that hands a crawl's notice to the player page it opens. */
-export interface CrawlNoticeState {
-  crawlNotice: string;
+/** What it says of the pages of the match list the crawl could not read, or null when it read them all. */
+export function failedIdPagesNotice(summary: Pick<CrawlSummary, 'failedIdPages'> | null): string | null {
+  const failed = summary?.failedIdPages ?? 0;
+  if (!(failed > 0)) return null;
+  return failed === 1
+    ? "Erreur : 1 page de la liste des matchs n'a pas pu être lue, la liste est incomplète. Un refresh la complète."
+    : `Erreur : ${failed} pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète.`;
 }
 
-export function crawlNoticeState(summary: Pick<CrawlSummary, 'failedMatches'> | null): CrawlNoticeState | undefined {
-  const notice = failedMatchesNotice(summary);
-  return notice === null ? undefined : { crawlNotice: notice };
-}
-
-/** The notice carried by a location's state, if any. */
-export function crawlNoticeOf(state: unknown): string | null {
-  if (typeof state !== 'object' || state === null || !Object.hasOwn(state, 'crawlNotice')) return null;
-  const notice = (state as CrawlNoticeState).crawlNotice;
-  return typeof notice === 'string' ? notice : null;
+/** Everything a finished crawl could not do, as error parts (none when it did it all). */
+export function crawlFailureParts(summary: Pick<CrawlSummary, 'failedMatches' | 'failedIdPages'> | null): NoticePart[] {
+  return [failedMatchesNotice(summary), failedIdPagesNotice(summary)]
+    .filter((text) => text !== null)
+    .map((text) => ({ text, error: true }));
 }

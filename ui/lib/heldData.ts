@@ -19,12 +19,17 @@ export function hold<T>(value: T, owner: PlayerRef): Held<T> {
   return { value, owner };
 }
 
+/** Whether two Riot IDs name one player: Riot reads them without case, in one Unicode form. */
+export function sameRiotId(a: string, b: string): boolean {
+  return a.toLowerCase().normalize('NFC') === b.toLowerCase().normalize('NFC');
+}
+
 /**
  * Whether two references name the same player: the same Riot ID, or the same puuid (an address
  * whose `puuid` key names the player of a stale Riot ID, while its rename is being recovered).
  */
 export function samePlayer(a: PlayerRef, b: PlayerRef): boolean {
-  return (!!a.riotId && a.riotId === b.riotId) || (!!a.puuid && a.puuid === b.puuid);
+  return (!!a.riotId && !!b.riotId && sameRiotId(a.riotId, b.riotId)) || (!!a.puuid && a.puuid === b.puuid);
 }
 
 /** The held value while `address` names the player it belongs to; null otherwise. */

@@ -1,6 +1,6 @@
 // Rules of the history page: its time window, its filters, counts and day groups. No React here.
 
-import type { MatchHistoryEntry, Season } from '../api/types';
+import type { DailyPlay, MatchHistoryEntry, Season } from '../api/types';
 import { toLocalIsoDate, type CalendarSelection } from './calendar';
 import { winRate } from './stats';
 
@@ -162,6 +162,14 @@ export function groupByDay(matches: readonly MatchHistoryEntry[]): DayGroup[] {
     if (m.win) group.wins += 1;
   }
   return [...groups.values()];
+}
+
+/**
+ * The calendar's days made from the games themselves. The back-end's daily records count its own
+ * (UTC) days, the list local ones: a day chosen in the calendar must hold the games it shows.
+ */
+export function dailyPlay(matches: readonly MatchHistoryEntry[]): DailyPlay[] {
+  return groupByDay(matches).map(({ day, matches: games, seconds, wins }) => ({ date: day, seconds, games: games.length, wins }));
 }
 
 /** "{h}h {m}min", the hours only when there is at least one. */

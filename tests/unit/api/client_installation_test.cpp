@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "api/client.hpp"
 #include "api/operations.hpp"
 #include "core/logging.hpp"
+#include "crawler/crawl.hpp"
 #include "fakes/fake_backend.hpp"
+#include "fakes/fake_riot.hpp"
 #include "support/temp_dir.hpp"
 
 namespace pelorin::api {
@@ -110,24 +113,54 @@ TEST(FromInstallation, TakesTheUrlAndTheKeyFile) {
   EXPECT_EQ(backend.uploaded_players(), std::vector<std::string>{"p"});
 }
 
-TEST(FromInstallation, WithoutAUsableKeyWritesFailAndTheKeyIsNeverLogged) {
+// A key file that is there but refused, or none at all: every write, and every crawl before its
+// first Riot request, fails saying why and naming the file; reads still work; the key is never told.
+TEST(FromInstallation, WithoutAUsableKeyWritesAndCrawlsFailSayingWhy) {
   test::FakeBackend backend;
-  test::TempDir config;
   const std::string key(backend.app_key());
-  write_key_file(config.path(), key, 0644);
-  EnvVar xdg("XDG_CONFIG_HOME", config.path().string());
-  EnvVar url("SOLVANE_API_URL", backend.base_url());
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& config)> arrange;
+    std::string reason;  // after "API request failed: " and the file's path
+  };
+  const Case cases[] = {
+      {"readable by others", [&](const auto& config) { write_key_file(config, key, 0644); },
+       " must be readable by its owner only (mode 0600)"},
+      {"not a key", [&](const auto& config) { write_key_file(config, key.substr(2) + "zz", 0600); },
+       " must hold 64 lowercase hexadecimal characters"},
+      {"a folder", [](const auto& config) { std::filesystem::create_directories(config / "com.pelorin" / "backend-app-key"); },
+       " is a folder"},
+      {"missing", [](const auto&) {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir config;
+    c.arrange(config.path());
+    const auto path = (config.path() / "com.pelorin" / "backend-app-key").string();
+    const auto expected = c.reason.empty() ? "API request failed: no application key is set (expected in " + path + ")"
+                                           : "API request failed: the application key file " + path + c.reason;
+    EnvVar xdg("XDG_CONFIG_HOME", config.path().string());
+    EnvVar url("SOLVANE_API_URL", backend.base_url());
 
-  log::Capture capture;
-  const auto client = ApiClient::from_installation();
-  auto sent = sync_player(client, {"p", "g", "t", "euw1", 1, 1});
-  ASSERT_FALSE(sent.ok());
-  EXPECT_TRUE(sent.error().message().starts_with("API request failed: no application key is set"));
-  EXPECT_TRUE(backend.requests().empty());
-  EXPECT_NE(capture.text().find("mode 0600"), std::string::npos) << capture.text();
-  EXPECT_EQ(capture.text().find(key), std::string::npos);
-  // Reads need no key and still work.
-  EXPECT_TRUE(fetch_seasons(client).ok());
+    const auto backend_requests = backend.requests().size();
+    log::Capture capture;
+    const auto client = ApiClient::from_installation();
+    auto sent = sync_player(client, {"p", "g", "t", "euw1", 1, 1});
+    ASSERT_FALSE(sent.ok());
+    EXPECT_EQ(sent.error().message(), expected);
+
+    test::FakeRiot riot({.world = {.players = 1}});
+    riot::RiotClient riot_client(riot.base_url());
+    riot_client.set_api_key_slot(riot.api_key());
+    const auto crawled = crawler::crawl(nullptr, client, riot_client, "Ab Cd", "EUW", std::nullopt);
+    ASSERT_FALSE(crawled.ok());
+    EXPECT_EQ(crawled.error().message(), expected);
+    EXPECT_TRUE(riot.requests().empty());
+    EXPECT_EQ(backend.requests().size(), backend_requests);
+    EXPECT_EQ(capture.text().find(key), std::string::npos);
+    // Reads need no key and still work.
+    EXPECT_TRUE(fetch_seasons(client).ok());
+  }
 }
 
 TEST(FromInstallation, BlankOrUnsetUrlGivesTheDefault) {

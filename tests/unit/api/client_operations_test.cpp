@@ -5,10 +5,14 @@
 #include <algorithm>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "api/records/match_sync.hpp"
 #include "fakes/fake_backend.hpp"
+#include "json/json.hpp"
+#include "riot/records/match.hpp"
 
 namespace pelorin::api {
 namespace {
@@ -198,6 +202,54 @@ TEST_F(Operations, UploadsAreKeptAndAnsweredFrom) {
   auto consolidated = admin_consolidate(client, {"Ab Cd", "EUW", kAbCd});
   ASSERT_TRUE(consolidated.ok()) << message(consolidated.error());
   EXPECT_EQ(consolidated->merged_puuids, 0);
+}
+
+// The fake counts its statistics from the uploads it holds, so an upload it could not count is
+// refused whole and what it serves stays as it was. Only the statistics of a player it holds a
+// profile of read some fields: without one of those, a stranger's row can be counted and a held
+// player's cannot, and the stranger cannot be given a profile while such a game is held.
+TEST_F(Operations, TheFakeRefusesWhatItCouldNotCountAndServesTheRest) {
+  const test::FakeWorld world;
+  const auto& newest = world.matches().at(world.players()[0].match_ids[0]);  // a game the fake does not hold
+  const auto riot_match = json::read<riot::MatchDto>(world.match(newest).dump());
+  ASSERT_TRUE(riot_match);
+  const auto upload = nlohmann::json::parse(write_match_sync_request(build_match_sync_request(riot_match->info, newest.id)));
+  std::string stranger;
+  for (const auto& participant : upload["participants"]) {
+    if (!world.player_by_puuid(participant["puuid"].get<std::string>())) stranger = participant["puuid"];
+  }
+  ASSERT_FALSE(stranger.empty());
+  const auto without_first_blood = [&](const std::string& puuid) {
+    auto changed = upload;
+    for (auto& participant : changed["participants"]) {
+      if (participant["puuid"] == puuid) participant.erase("firstBloodKill");
+    }
+    return Call{RequestKind::Write, "/v1/sync/match", changed.dump()};
+  };
+  const std::string refused = R"(API returned 400 Bad Request: {"error":"the body lacks a field"})";
+
+  auto sent = client.send(without_first_blood(kAbCd));
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(message(sent.error()), refused);
+  auto existing = match_exists_batch(client, {{newest.id}});
+  ASSERT_TRUE(existing.ok()) << message(existing.error());
+  EXPECT_TRUE(existing->existing.empty());
+
+  sent = client.send(without_first_blood(stranger));
+  ASSERT_TRUE(sent.ok()) << message(sent.error());
+  const auto player = sync_player(client, {stranger, "Stranger", "ONE", "euw1", 1, 1});
+  ASSERT_FALSE(player.ok());
+  EXPECT_EQ(message(player.error()), refused);
+
+  const auto history = fetch_match_history(client, kAbCd, std::nullopt, 100);
+  ASSERT_TRUE(history.ok()) << message(history.error());
+  ASSERT_FALSE(history->empty());
+  EXPECT_EQ(history->front().match_id, newest.id);
+  const auto profile = fetch_profile(client, stranger, std::nullopt);
+  ASSERT_FALSE(profile.ok());
+  EXPECT_TRUE(profile.error().is<AppError::NotFound>());
+  EXPECT_EQ(backend.uploaded_matches(), std::vector<std::string>{newest.id});
+  EXPECT_TRUE(backend.uploaded_players().empty());
 }
 
 TEST_F(Operations, TheFakeRefusesAWriteWithoutItsKey) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "fakes/fake_league_client.hpp"
 #include "support/fixtures.hpp"
@@ -96,10 +98,10 @@ TEST(ChampSelectLobbyCommand, RealSessionWithProfiles) {
   EXPECT_EQ(lobby["myTeam"][1]["gameName"], "Ab Cd");
   EXPECT_EQ(lobby["myTeam"][0]["puuid"], "");
   EXPECT_TRUE(lobby["myTeam"][0]["gameName"].is_null());
-  // Only the one member with a puuid is looked up, then the local player's co-players.
-  ASSERT_EQ(h.backend.requests().size(), 2u);
-  EXPECT_EQ(h.backend.requests()[0].path, "/v1/profile/" + local);
-  EXPECT_EQ(h.backend.requests()[1].path, "/v1/players/" + local + "/coplayers");
+  // Only the one member with a puuid is looked up, and the local player's co-players are read.
+  std::multiset<std::string> reads;
+  for (const auto& request : h.backend.requests()) reads.insert(request.path);
+  EXPECT_EQ(reads, (std::multiset<std::string>{"/v1/profile/" + local, "/v1/players/" + local + "/coplayers"}));
 }
 
 TEST(ChampSelectLobbyCommand, FailedLookupsKeepTheOrder) {

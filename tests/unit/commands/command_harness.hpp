@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -20,6 +21,7 @@
 #include "commands/app_commands.hpp"
 #include "commands/app_state.hpp"
 #include "commands/frame.hpp"
+#include "fakes/backend_data.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"
 #include "support/temp_dir.hpp"
@@ -74,7 +76,15 @@ class CommandHarness {
   Answer invoke(std::string_view name, std::string_view args = "{}") {
     auto answer = start(name, args);
     EXPECT_TRUE(answer.valid()) << "no command named " << name;
-    return answer.valid() ? answer.get() : Answer{false, "(not dispatched)"};
+    return answer.valid() ? answer_of(answer) : Answer{false, "(not dispatched)"};
+  }
+
+  // The answer once it has come. One that has not come within a minute fails the test instead of
+  // holding it until its time-out; the harness's end then cancels the command.
+  static Answer answer_of(std::future<Answer>& answer) {
+    if (answer.wait_for(std::chrono::minutes(1)) == std::future_status::ready) return answer.get();
+    ADD_FAILURE() << "the command has not answered";
+    return Answer{false, "(no answer)"};
   }
 
   // The answer to come, or an invalid future when the name matched no command.

@@ -63,8 +63,8 @@ TEST(CrawlRows, ASecondCrawlOfTheRunningPlayerJoinsIt) {
   ASSERT_TRUE(match_ids_events(h.events, 2));
   h.backend.release();
 
-  const auto a = first.get();
-  const auto b = second.get();
+  const auto a = CommandHarness::answer_of(first);
+  const auto b = CommandHarness::answer_of(second);
   ASSERT_TRUE(a.ok) << a.json;
   EXPECT_EQ(a.json, b.json);
   const auto seen = h.riot.requests();

@@ -116,7 +116,7 @@ TEST(KeyCommands, ConcurrentCallsLeaveTheFileAndTheSlotEqual) {
     for (int i = 0; i < 16; ++i) {
       answers.push_back(h.start("set_api_key", nlohmann::json{{"key", "key-" + std::to_string(i)}}.dump()));
     }
-    for (auto& answer : answers) EXPECT_TRUE(answer.get().ok);
+    for (auto& answer : answers) EXPECT_TRUE(CommandHarness::answer_of(answer).ok);
     EXPECT_EQ(settings_file(h.data_dir())[kApiKeyEntry], h.state().riot_client.api_key().value());
   }
 }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "command_harness.hpp"
+#include "core/logging.hpp"
 
 namespace pelorin::commands {
 namespace {
@@ -49,6 +51,13 @@ void expect_sample_profile(const nlohmann::json& participant) {
   EXPECT_EQ(participant["gamesIndexed"], 5);
 }
 
+// What the back-end was asked, in whatever order.
+std::multiset<std::string> read_targets(const test::FakeServer& server) {
+  std::multiset<std::string> targets;
+  for (const auto& request : server.requests()) targets.insert(request.target);
+  return targets;
+}
+
 TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
   CommandHarness h;
   h.give_riot_key();
@@ -81,15 +90,17 @@ TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
   EXPECT_EQ(self["spell1Id"], 4);
   EXPECT_EQ(self["spell2Id"], 7);
 
-  // The back-end knows none of the others and no co-players: their profile fields stay null, and
-  // the game is answered.
-  const auto requests = h.backend.requests();
-  ASSERT_EQ(requests.size(), 11u);
-  EXPECT_EQ(requests[0].target, "/v1/players/" + player.puuid + "/coplayers?limit=10000");
+  // The rows keep Riot's order; the back-end is read once for the co-players and once per row. The
+  // back-end knows none of the others and no co-players: their profile fields stay null, and the
+  // game is answered.
+  const auto spectated = test::FakeWorld().active_game(player)["participants"];
+  ASSERT_EQ(spectated.size(), participants.size());
+  std::multiset<std::string> expected_reads = {"/v1/players/" + player.puuid + "/coplayers?limit=10000"};
   for (std::size_t i = 0; i < participants.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(keys_in_order(participants[i]), kParticipantKeys);
-    EXPECT_EQ(requests[i + 1].target, "/v1/profile/" + participants[i]["puuid"].get<std::string>());
+    EXPECT_EQ(participants[i]["puuid"], spectated[i]["puuid"]);
+    expected_reads.insert("/v1/profile/" + participants[i]["puuid"].get<std::string>());
     if (i > 0) {
       expect_unknown(participants[i]);
       EXPECT_TRUE(participants[i]["gameName"].is_null());
@@ -97,6 +108,7 @@ TEST(LiveGame, EveryParticipantIsEnrichedInRiotsOrder) {
       EXPECT_TRUE(participants[i]["lastCrawledAt"].is_null());
     }
   }
+  EXPECT_EQ(read_targets(h.backend), expected_reads);
 }
 
 // Co-player entries of the root for some of the given puuids, as the back-end writes them.
@@ -122,11 +134,19 @@ TEST(LiveGame, CountsAgainstTheViewedPlayerComeFromOneCoPlayerRead) {
   const auto args = nlohmann::json{{"puuid", player.puuid}}.dump();
   const auto coplayers_path = "/v1/players/" + player.puuid + "/coplayers";
 
-  // A failed read leaves every count at 0 and the game is still answered.
+  // A failed read leaves every count at 0 and the game is still answered; the log tells why.
   h.backend.on("GET", coplayers_path, test::FakeReply{500, "boom"});
+  log::Capture capture;
   const auto before = ok_json(h.invoke("get_live_game", args));
   ASSERT_EQ(before["participants"].size(), 10u);
   for (const auto& participant : before["participants"]) expect_unknown(participant);
+  std::vector<log::Event> warned;
+  for (const auto& event : capture.events()) {
+    if (event.level == log::Level::Warn && event.message == "co-player read failed") warned.push_back(event);
+  }
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_EQ(warned[0].fields,
+            (decltype(warned[0].fields){{"error", "API returned 500 Internal Server Error: boom"}}));
   const std::string mate = before["participants"][1]["puuid"];
   const std::string foe = before["participants"][6]["puuid"];
 
@@ -166,8 +186,55 @@ TEST(LiveGame, OmittedSpectatorFieldsTakeTheirDefaults) {
             R"("gamesWithRoot":0,"winsWithRoot":0,"gamesVsRoot":0,"winsVsRoot":0,"lastSharedMatchId":null,)"
             R"("lastSharedPlayedAt":null}],"bans":[]})");
   // Even an empty puuid is looked up.
-  ASSERT_EQ(h.backend.requests().size(), 2u);
-  EXPECT_EQ(h.backend.requests()[1].target, "/v1/profile/");
+  EXPECT_EQ(read_targets(h.backend),
+            (std::multiset<std::string>{"/v1/players/someone/coplayers?limit=10000", "/v1/profile/"}));
+}
+
+// A row shows the solo queue's rank wherever the profile lists it, else the flex queue's, and never
+// another queue's.
+TEST(LiveGame, ARowShowsTheSoloRankElseTheFlexRank) {
+  CommandHarness h;
+  h.give_riot_key();
+  const auto& player = h.riot.players()[0];
+  const auto args = nlohmann::json{{"puuid", player.puuid}}.dump();
+  const auto rank = [](const char* queue, const char* tier, const char* division, int points) {
+    return nlohmann::json{{"queueType", queue}, {"tier", tier},  {"division", division}, {"leaguePoints", points},
+                          {"wins", 3},          {"losses", 2},   {"hotStreak", false}};
+  };
+  const auto solo = rank("RANKED_SOLO_5x5", "GOLD", "II", 41);
+  const auto flex = rank("RANKED_FLEX_SR", "SILVER", "I", 12);
+  const auto other = rank("RANKED_TFT", "DIAMOND", "IV", 90);
+  const struct {
+    const char* what;
+    nlohmann::json ranks;
+    std::string shown;
+  } cases[] = {
+      {"flex, then solo", {flex, solo}, "GOLD II 41"},
+      {"solo, then flex", {solo, flex}, "GOLD II 41"},
+      {"another queue, then flex", {other, flex}, "SILVER I 12"},
+      {"flex only", {flex}, "SILVER I 12"},
+      {"another queue only", {other}, "none"},
+      {"no rank", nlohmann::json::array(), "none"},
+  };
+  auto profile = backend_sample()["players"].begin().value()["profile"];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    profile["ranks"] = c.ranks;
+    h.backend.on("GET", "/v1/profile/" + player.puuid, test::FakeReply{200, profile.dump()});
+    const auto game = ok_json(h.invoke("get_live_game", args));
+    ASSERT_EQ(game["participants"].size(), 10u);
+    const auto& row = game["participants"][0];
+    ASSERT_EQ(row["puuid"], player.puuid);
+    EXPECT_EQ(row["gameName"], "Ab Cd");
+    const auto shown = row["tier"].is_null() ? "none"
+                                             : row["tier"].get<std::string>() + " " + row["division"].get<std::string>() +
+                                                   " " + row["leaguePoints"].dump();
+    EXPECT_EQ(shown, c.shown);
+    if (c.shown == "none") {
+      EXPECT_TRUE(row["division"].is_null());
+      EXPECT_TRUE(row["leaguePoints"].is_null());
+    }
+  }
 }
 
 TEST(LiveGame, NoGameIsNullAndRiotFailuresAreErrors) {

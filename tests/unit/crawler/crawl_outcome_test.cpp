@@ -12,11 +12,13 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <thread>
 
 #include "crawler/crawl.hpp"
 #include "fakes/fake_backend.hpp"
 #include "fakes/fake_riot.hpp"
+#include "support/bounded_wait.hpp"
 #include "support/fake_clock.hpp"
 
 namespace pelorin::crawler {
@@ -24,28 +26,35 @@ namespace {
 
 using nlohmann::json;
 
-// Inside the fake back-end's current season, which starts on 2026-01-01: 150 games a day apart.
+using namespace std::chrono_literals;
+
+// Inside the fake back-end's current season, which starts on 2026-01-01, with the games a day apart.
 constexpr std::int64_t kNewestGame = 1782864000000;  // 2026-07-01
 
-// Riot without its rate windows and a client whose limiter never sleeps for real, so that a crawl
-// of hundreds of matches runs at loopback speed.
+// One player, "Ab Cd#EUW", whom the back-end has never crawled: every game of it is new. Riot
+// without its rate windows and a client whose limiter never sleeps for real, so that a crawl runs at
+// loopback speed.
 struct Env {
   explicit Env(int matches)
-      : fake({.enforce_windows = false, .players = 1, .matches_per_player = matches, .newest_start_ms = kNewestGame}) {
+      : world{.players = 1, .matches_per_player = matches, .newest_start_ms = kNewestGame},
+        fake({.enforce_windows = false, .world = world}),
+        backend({.world = world, .crawled_players = 0}) {
     riot.set_api_key_slot(fake.api_key());
   }
 
+  const test::FakeWorldOptions world;
   test::FakeRiot fake;
   test::FakeBackend backend;
   test::FakeClock clock;
   riot::RiotClient riot{fake.base_url(), clock};
   api::ApiClient api{backend.base_url(), backend.app_key()};
 
-  // A crawl of the current season on its own thread, joining the running ones.
+  // A crawl on its own thread, joining the running ones.
   std::future<AppResult<CrawlSummary>> start(runtime::EventSink& sink, RunningCrawls& running, std::string name,
-                                             std::string tag) {
-    return std::async(std::launch::async, [this, &sink, &running, name = std::move(name), tag = std::move(tag)] {
-      return crawl(&sink, api, riot, name, tag, std::nullopt, {}, &running);
+                                             std::string tag, std::optional<std::string> season, std::stop_token stop) {
+    return std::async(std::launch::async, [this, &sink, &running, name = std::move(name), tag = std::move(tag),
+                                           season = std::move(season), stop = std::move(stop)] {
+      return crawl(&sink, api, riot, name, tag, season, stop, &running);
     });
   }
 
@@ -98,16 +107,36 @@ struct Sink final : runtime::EventSink {
 struct TwoCrawls {
   explicit TwoCrawls(int matches) : env(matches) {
     env.backend.fail(test::BackendFault::Stall, "POST", "/v1/matches/exists-batch");
-    first = env.start(first_sink, running, "Ab Cd", "EUW");
+    first = start(first_sink, "Ab Cd", "EUW");
+  }
+  ~TwoCrawls() { stop_crawls(); }
+
+  std::future<AppResult<CrawlSummary>> start(Sink& sink, std::string name, std::string tag,
+                                             std::optional<std::string> season = std::nullopt) {
+    return env.start(sink, running, std::move(name), std::move(tag), std::move(season), stop.get_token());
   }
   // Starts the second and waits until its page has learnt where the running crawl stands.
   bool join(std::string name, std::string tag) {
-    second = env.start(second_sink, running, std::move(name), std::move(tag));
+    second = start(second_sink, std::move(name), std::move(tag));
     return second_sink.wait_for_phase("match_ids");
+  }
+  // The crawl's result. One that has not ended within 30 s (a wrong join waits for good) fails the
+  // test, and every crawl is stopped, so that it ends as "cancelled" instead of hanging the test.
+  AppResult<CrawlSummary> result(std::future<AppResult<CrawlSummary>>& crawl) {
+    if (crawl.wait_for(30s) != std::future_status::ready) {
+      ADD_FAILURE() << "the crawl has not ended";
+      stop_crawls();
+    }
+    return test::ready_or_fail(crawl, "a stopped crawl");
+  }
+  void stop_crawls() {
+    stop.request_stop();
+    env.backend.release();
   }
 
   Env env;
   RunningCrawls running;
+  std::stop_source stop;
   Sink first_sink, second_sink;
   std::future<AppResult<CrawlSummary>> first, second;
 };
@@ -145,8 +174,16 @@ TEST(CrawlRefusedKey, EndsTheMatchStageAndFailsWithRiotsError) {
     EXPECT_GE(refused, 1);
     EXPECT_LE(refused, static_cast<std::ptrdiff_t>(kMatchesInFlight));
     EXPECT_LT(fetches.size(), 60u);
-    // A failed crawl sends no "done".
-    EXPECT_NE(sink.payloads.back()["phase"], "done");
+    // A failed crawl sends no "done" but a last "failed", with the counts as they stood.
+    ASSERT_GE(sink.payloads.size(), 2u);
+    const auto& last = sink.payloads.back();
+    const auto& before = sink.payloads[sink.payloads.size() - 2];
+    EXPECT_EQ(last["phase"], "failed");
+    EXPECT_EQ(last["message"], c.error);
+    EXPECT_EQ(last["puuid"], before["puuid"]);
+    EXPECT_EQ(last["done"], before["done"]);
+    EXPECT_EQ(last["total"], before["total"]);
+    EXPECT_EQ(std::count_if(sink.payloads.begin(), sink.payloads.end(), [](const json& p) { return p["phase"] == "failed"; }), 1);
   }
 }
 
@@ -161,33 +198,37 @@ TEST(CrawlRefusedKey, ARefusedFirstRequestStartsNoOtherMatch) {
 }
 
 TEST(CrawlOnce, ASecondRequestForThePlayerJoinsTheRunningCrawl) {
-  TwoCrawls t(150);
+  // More games than a crawl keeps in flight, so that a second crawl would fetch some after the first.
+  constexpr int kGames = 12;
+  static_assert(kGames > static_cast<int>(kMatchesInFlight));
+  TwoCrawls t(kGames);
   auto& env = t.env;
   ASSERT_TRUE(env.exists_query_arrived());
   ASSERT_TRUE(t.join("ab cd", "euw"));
   env.backend.release();
 
-  const auto a = t.first.get();
-  const auto b = t.second.get();
+  const auto a = t.result(t.first);
+  const auto b = t.result(t.second);
   ASSERT_TRUE(a.ok()) << a.error().message();
   ASSERT_TRUE(b.ok()) << b.error().message();
   EXPECT_EQ(*a, *b);
-  // The stand-in back-end already holds five of the player's games (all its sample games but the newest).
-  EXPECT_EQ(a->skipped_existing, 5);
-  EXPECT_EQ(a->new_matches, 145);
+  EXPECT_EQ(a->skipped_existing, 0);
+  EXPECT_EQ(a->new_matches, kGames);
 
   const auto fetches = env.match_fetches();
   std::set<std::string> distinct;
   for (const auto& f : fetches) distinct.insert(f.target);
-  EXPECT_EQ(distinct.size(), 145u);
-  EXPECT_EQ(fetches.size(), 145u);
-  std::printf("Riot requests of two simultaneous crawls of one 150-game player: %zu\n", env.fake.requests().size());
+  EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kGames));
+  EXPECT_EQ(fetches.size(), static_cast<std::size_t>(kGames));
+  std::printf("Riot requests of two simultaneous crawls of one %d-game player: %zu\n", kGames, env.fake.requests().size());
   RecordProperty("riot_requests", static_cast<int>(env.fake.requests().size()));
 
   // Once it has ended, the next request crawls again, finding every match stored.
-  const auto again = crawl(nullptr, env.api, env.riot, "Ab Cd", "EUW", std::nullopt, {}, &t.running);
+  Sink sink;
+  auto again_crawl = t.start(sink, "Ab Cd", "EUW");
+  const auto again = t.result(again_crawl);
   ASSERT_TRUE(again.ok()) << again.error().message();
-  EXPECT_EQ(again->skipped_existing, 150);
+  EXPECT_EQ(again->skipped_existing, kGames);
   EXPECT_EQ(again->new_matches, 0);
 }
 
@@ -196,18 +237,96 @@ TEST(CrawlOnce, AJoinedCrawlSharesTheFailureAndOtherSeasonsRunApart) {
   auto& env = t.env;
   ASSERT_TRUE(env.exists_query_arrived());
   // Another season of the same player is a crawl of its own.
-  const auto other_season = crawl(nullptr, env.api, env.riot, "Ab Cd", "EUW", "S14 Split 1", {}, &t.running);
+  Sink sink;
+  auto other_season_crawl = t.start(sink, "Ab Cd", "EUW", "S14 Split 1");
+  const auto other_season = t.result(other_season_crawl);
   ASSERT_TRUE(other_season.ok()) << other_season.error().message();
 
   ASSERT_TRUE(t.join("Ab Cd", "EUW"));
   env.riot.set_api_key_slot("RGAPI-00000000-not-the-key");
   env.backend.release();
-  const auto a = t.first.get();
-  const auto b = t.second.get();
+  const auto a = t.result(t.first);
+  const auto b = t.result(t.second);
   ASSERT_FALSE(a.ok());
   ASSERT_FALSE(b.ok());
   EXPECT_EQ(a.error().message(), "forbidden");
   EXPECT_EQ(b.error().message(), "forbidden");
+  // The running crawl tells the page once that it failed; the joined one adds nothing.
+  EXPECT_EQ(t.first_sink.payloads.back()["phase"], "failed");
+  for (const auto& p : t.second_sink.payloads) EXPECT_NE(p["phase"], "failed");
+}
+
+// Where a phase and its count put an event in a crawl's course.
+std::pair<int, std::uint64_t> course(const json& p) {
+  static const std::map<std::string, int> order = {{"profile", 1}, {"match_ids", 2}, {"matches", 3}, {"done", 4}};
+  return {order.at(p["phase"].get<std::string>()), p["done"].get<std::uint64_t>()};
+}
+
+// One page for every crawl, as in the program. What a joining crawl sends reaches the page only once
+// the running crawl has sent another event, or after a second when it cannot send one meanwhile: a
+// replay read outside the running crawl's lock would then arrive after a newer event.
+TEST(CrawlOnce, AReplayedProgressNeverArrivesAfterANewerEvent) {
+  Env env(30);
+  RunningCrawls running;
+  Sink page;
+  struct Front final : runtime::EventSink {
+    Front(Sink& to, bool holds) : page(&to), holds_replays(holds) {}
+    Sink* page;
+    bool holds_replays;
+    void emit(std::string_view event, std::string payload) override {
+      if (holds_replays && json::parse(payload)["phase"] != "starting") {
+        std::unique_lock lock(page->mutex);
+        const auto seen = page->payloads.size();
+        page->changed.wait_for(lock, std::chrono::seconds(1), [&] { return page->payloads.size() > seen; });
+      }
+      page->emit(event, std::move(payload));
+    }
+  };
+  Front leader(page, false), joiner(page, true);
+  std::vector<std::future<AppResult<CrawlSummary>>> joins;
+  std::mutex joins_mutex;
+  // A crawl that has not ended within 30 s fails the test and is stopped, so it ends instead of hanging.
+  std::stop_source stop;
+  const auto ended = [&](std::future<AppResult<CrawlSummary>>& crawl) {
+    if (crawl.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
+    stop.request_stop();
+    return false;
+  };
+  // Three joins while the matches go by (a replay of one of these counts does not start another).
+  std::set<std::uint64_t> join_at = {4, 10, 18};
+  page.on_event = [&](const json& p) {
+    std::lock_guard lock(joins_mutex);
+    if (p["phase"] != "matches" || join_at.erase(p["done"].get<std::uint64_t>()) == 0) return;
+    joins.push_back(env.start(joiner, running, "Ab Cd", "EUW", std::nullopt, stop.get_token()));
+  };
+  auto first = env.start(leader, running, "Ab Cd", "EUW", std::nullopt, stop.get_token());
+  ASSERT_TRUE(ended(first)) << "the crawl has not ended";
+  const auto result = first.get();
+  ASSERT_TRUE(result.ok()) << result.error().message();
+  // Taken out of the lock: a joined crawl's late event still passes through `on_event`.
+  std::vector<std::future<AppResult<CrawlSummary>>> joined_crawls;
+  {
+    std::lock_guard lock(joins_mutex);
+    joined_crawls = std::move(joins);
+  }
+  ASSERT_EQ(joined_crawls.size(), 3u);
+  for (auto& join : joined_crawls) {
+    ASSERT_TRUE(ended(join)) << "a joined crawl has not ended";
+    const auto joined = join.get();
+    // A join that came after the end crawls again and finds every match stored.
+    ASSERT_TRUE(joined.ok()) << joined.error().message();
+  }
+
+  // Each crawl's events only move forward; a join that came after the end starts a crawl anew.
+  std::pair<int, std::uint64_t> reached{0, 0};
+  for (const auto& p : page.payloads) {
+    if (p["phase"] == "starting") continue;
+    if (p["phase"] == "profile" && reached.first == 4) reached = {0, 0};
+    const auto at = course(p);
+    EXPECT_GE(at, reached) << p.dump() << " after " << reached.first << "/" << reached.second;
+    reached = std::max(reached, at);
+  }
+  EXPECT_EQ(reached.first, 4);
 }
 
 }  // namespace

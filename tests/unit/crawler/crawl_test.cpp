@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
 
 #include "commands/crawl.hpp"
+#include "riot/riot_get.hpp"
+#include "support/fake_clock.hpp"
 #include "core/logging.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"
@@ -202,6 +205,7 @@ TEST_F(Crawl, AFailedIdPageCostsOnlyItsChunk) {
   const auto& ids = player().match_ids;  // even positions are solo queue games, odd ones flex
   EXPECT_EQ(uploaded_ids(), (std::vector<std::string>{ids[1], ids[3], ids[5]}));
   EXPECT_EQ(summary->new_matches, 3);
+  EXPECT_EQ(summary->failed_id_pages, 1);
   const auto warned = crawler_events(capture.events(), "failed to fetch match ids page");
   ASSERT_EQ(warned.size(), 1u);
   EXPECT_EQ(warned[0].fields, (decltype(warned[0].fields){{"queue", "SoloQ"}, {"error", "not found"}}));
@@ -253,7 +257,7 @@ TEST_F(Crawl, FailuresUpToThePlayerUploadEndTheCrawl) {
     std::function<void(CrawlEnv&)> arrange;
     std::optional<std::string> season;
     std::string error;
-    std::size_t events;        // progress events sent before the failure
+    std::size_t events;        // progress events sent, the last "failed" one included
     std::size_t riot_requests; // Riot requests made
   };
   const Case cases[] = {
@@ -261,10 +265,12 @@ TEST_F(Crawl, FailuresUpToThePlayerUploadEndTheCrawl) {
       {"empty list, no code", [](CrawlEnv& c) { c.backend.seasons = "[]"; }, std::nullopt, "no season configured", 0, 0},
       {"empty list, a code", [](CrawlEnv& c) { c.backend.seasons = "[]"; }, "S2026", "unknown season `S2026`", 0, 0},
       {"no key", [](CrawlEnv& c) { c.riot = riot::RiotClient(c.fake.base_url()); }, std::nullopt,
-       "missing or invalid Riot API key", 1, 0},
-      {"player upload 404", [](CrawlEnv& c) { c.backend.player_status = 404; }, std::nullopt, "not found", 2, 2},
+       "missing or invalid Riot API key", 2, 0},
+      {"unknown player", [](CrawlEnv& c) { c.fake.script(RiotReply::status_only(404), "/riot/account/", 1); },
+       std::nullopt, "not found", 2, 1},
+      {"player upload 404", [](CrawlEnv& c) { c.backend.player_status = 404; }, std::nullopt, "not found", 3, 2},
       {"player upload 500", [](CrawlEnv& c) { c.backend.player_status = 500; }, std::nullopt,
-       R"(API returned 500 Internal Server Error: {"error":"no such player"})", 2, 2},
+       R"(API returned 500 Internal Server Error: {"error":"no such player"})", 3, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,7 +279,12 @@ TEST_F(Crawl, FailuresUpToThePlayerUploadEndTheCrawl) {
     const auto result = fresh.run("Ab Cd", "EUW", c.season);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().message(), c.error);
-    EXPECT_EQ(fresh.sink.payloads.size(), c.events);
+    ASSERT_EQ(fresh.sink.payloads.size(), c.events);
+    if (c.events > 0) {
+      // The page learns that the crawl ended, from where it stood: before or after the account.
+      const auto puuid = c.events > 2 ? std::optional(fresh.player().puuid) : std::nullopt;
+      EXPECT_EQ(fresh.sink.payloads.back(), progress(puuid, "failed", 0, 0, c.error));
+    }
     EXPECT_EQ(fresh.fake.requests().size(), c.riot_requests);
     EXPECT_TRUE(fresh.backend.requests_to("/v1/matches/exists-batch").empty());
   }
@@ -298,13 +309,13 @@ TEST_F(Crawl, AChosenSeasonBoundsTheIdPagesAndAnEmptyWindowAsksNoPage) {
   const auto empty = run("Ab Cd", "EUW", "OLD");
   ASSERT_TRUE(empty.ok()) << empty.error().message();
   EXPECT_EQ(riot_requests_to("/lol/match/v5/matches/by-puuid/"), pages_before);
-  EXPECT_EQ(*empty, (CrawlSummary{player().puuid, "Ab Cd", "EUW", 0, 0, 0, empty->duration_ms}));
+  EXPECT_EQ(*empty, (CrawlSummary{player().puuid, "Ab Cd", "EUW", 0, 0, 0, 0, empty->duration_ms}));
   EXPECT_EQ(sink.payloads.back(), progress(player().puuid, "done", 0, 0));
   EXPECT_EQ(backend.requests_to("/v1/matches/exists-batch").size(), 1u);  // only the first crawl's
 }
 
 struct CrawlOf25 : ::testing::Test, CrawlEnv {
-  CrawlOf25() : CrawlEnv(test::FakeRiotOptions{.players = 1, .matches_per_player = 25}) {}
+  CrawlOf25() : CrawlEnv(test::FakeRiotOptions{.world = {.players = 1, .matches_per_player = 25}}) {}
 };
 
 TEST_F(CrawlOf25, NeverHasMoreThanTenMatchesInFlight) {
@@ -343,7 +354,7 @@ TEST_F(CrawlOf25, NeverHasMoreThanTenMatchesInFlight) {
 // over a real network (a crawl opens up to ten at once): a place counts from when its reply came
 // back, so however late a request reaches Riot, Riot never sees more than the windows allow.
 TEST(CrawlRealTime, LateNewConnectionsDrawNo429) {
-  test::FakeRiot fake({.players = 1, .matches_per_player = 25});
+  test::FakeRiot fake({.world = {.players = 1, .matches_per_player = 25}});
   const auto relay = test::LoopbackProxy::relay(fake.port(), std::chrono::milliseconds(200));
   Backend backend;
   riot::RiotClient riot(relay.url() + "/{routing}");
@@ -355,6 +366,104 @@ TEST(CrawlRealTime, LateNewConnectionsDrawNo429) {
   EXPECT_EQ(summary->new_matches, 25);
   EXPECT_EQ(fake.over_limit_count(), 0u);
   EXPECT_GT(relay.connections(), 1u);
+}
+
+// Twelve games and every page of the listing failing. Pages that fail after their retries leave the
+// list incomplete, which the answer counts; Riot refusing the key ends the crawl with its error.
+TEST(CrawlListing, EveryIdPageFailingIsCountedOrEndsTheCrawl) {
+  const struct {
+    std::uint16_t status;
+    std::optional<std::string> error;
+  } cases[] = {
+      {500, std::nullopt},
+      {403, "forbidden"},
+      {401, "unauthorized \u2014 check your Riot API key (it may have expired)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    test::FakeClock clock;  // the retries' back-off passes at once
+    CrawlEnv env({.enforce_windows = false, .world = {.players = 1, .matches_per_player = 12}});
+    env.riot = riot::RiotClient(env.fake.base_url(), clock);
+    env.riot.set_api_key_slot(env.fake.api_key());
+    env.fake.script(RiotReply::status_only(c.status), "/lol/match/v5/matches/by-puuid/", -1);
+
+    const auto answer =
+        commands::crawl_player(commands::Arguments("crawl_player", R"({"riotId":"Ab Cd#EUW"})"), env.sink, env.api, env.riot, {});
+    std::printf("12 games, every id page %d: %s\n", c.status,
+                answer.ok() ? answer.value().c_str() : ("error: " + answer.error().message()).c_str());
+    EXPECT_EQ(env.riot_requests_to("/lol/match/v5/matches/EUW1_"), 0u);
+    const auto& puuid = env.player().puuid;
+    if (c.error) {
+      ASSERT_FALSE(answer.ok());
+      EXPECT_EQ(answer.error().message(), *c.error);
+      EXPECT_EQ(env.riot_requests_to("/lol/match/v5/matches/by-puuid/"), 1u);  // nothing asked after the refusal
+      EXPECT_EQ(env.sink.payloads.back(), progress(puuid, "failed", 0, 0, *c.error));
+      continue;
+    }
+    ASSERT_TRUE(answer.ok()) << answer.error().message();
+    const auto summary = json::parse(answer.value());
+    EXPECT_EQ(summary["newMatches"], 0);
+    EXPECT_EQ(summary["failedMatches"], 0);
+    EXPECT_EQ(summary["failedIdPages"], 2);  // the first page of each queue, each asked three times
+    EXPECT_EQ(env.riot_requests_to("/lol/match/v5/matches/by-puuid/"), 6u);
+    EXPECT_EQ(env.sink.payloads.back(), progress(puuid, "done", 0, 0));
+  }
+}
+
+// The body Riot gives for `id` in the normal case, parsed.
+json match_body(CrawlEnv& env, const std::string& id) {
+  const auto body = riot::riot_fetch(env.riot, riot::Routing::Regional, "/lol/match/v5/matches/" + id);
+  EXPECT_TRUE(body.ok());
+  return json::parse(body.ok() ? body.value() : "{}");
+}
+
+TEST_F(Crawl, AMatchWithoutParticipantsOrTeamsCountsAsFailedWithAWarning) {
+  const auto& ids = player().match_ids;
+  auto without_players = match_body(*this, ids[1]);
+  without_players["info"]["participants"] = json::array();
+  auto without_teams = match_body(*this, ids[4]);
+  without_teams["info"]["teams"] = json::array();
+  fake.script({200, std::nullopt, without_players.dump()}, "/lol/match/v5/matches/" + ids[1], 1);
+  fake.script({200, std::nullopt, without_teams.dump()}, "/lol/match/v5/matches/" + ids[4], 1);
+  log::Capture capture;
+  const auto summary = run();
+  ASSERT_TRUE(summary.ok()) << summary.error().message();
+  EXPECT_EQ(summary->new_matches, 4);
+  EXPECT_EQ(summary->failed_matches, 2);
+  EXPECT_EQ(uploaded_ids(), (std::vector<std::string>{ids[0], ids[2], ids[3], ids[5]}));
+  auto warned = crawler_events(capture.events(), "match without participants or teams");
+  ASSERT_EQ(warned.size(), 2u);
+  std::sort(warned.begin(), warned.end(), [](const auto& a, const auto& b) { return a.fields < b.fields; });
+  EXPECT_EQ(warned[0].fields, (decltype(warned[0].fields){{"match_id", ids[1]}, {"participants", "0"}, {"teams", "2"}}));
+  EXPECT_EQ(warned[1].fields, (decltype(warned[1].fields){{"match_id", ids[4]}, {"participants", "10"}, {"teams", "0"}}));
+}
+
+// A refusal that halts the match stage after another match has been fetched, while its reply is
+// being read: that match is still uploaded. Its body is long to read (an unknown field of sixteen
+// million numbers: about half a second to arrive and a second to read here, several under the
+// sanitizers), and the refusal comes back in between.
+TEST_F(Crawl, AMatchFetchedBeforeARefusalIsStillUploaded) {
+  const auto& ids = player().match_ids;
+  backend.stored = {ids[0], ids[1], ids[2], ids[3]};
+  // Of the two left, ids[4] is refused and ids[5] answered.
+  std::string body = match_body(*this, ids[5]).dump();
+  std::string padding = R"(,"padding":[0)";
+  padding.reserve(32'000'020);
+  for (int i = 0; i < 16'000'000; ++i) padding += ",0";
+  padding += ']';
+  body.insert(body.size() - 1, padding);
+  padding = {};
+  fake.script({403, std::nullopt, std::nullopt, std::chrono::milliseconds(900)}, "/lol/match/v5/matches/" + ids[4], 1);
+  // Sent as it is: compressing it would only slow its arrival.
+  fake.script({200, std::nullopt, std::move(body), {}, {{"Content-Type", "application/octet-stream"}}},
+              "/lol/match/v5/matches/" + ids[5], 1);
+
+  const auto result = run();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message(), "forbidden");
+  EXPECT_EQ(uploaded_ids(), std::vector<std::string>{ids[5]});
+  // The last event tells the failure where the stage stood: both matches done.
+  EXPECT_EQ(sink.payloads.back(), progress(player().puuid, "failed", 2, 2, "forbidden"));
 }
 
 TEST_F(Crawl, CommandsParseTheRiotIdOrLookThePuuidUp) {

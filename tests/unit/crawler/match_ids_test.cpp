@@ -84,8 +84,10 @@ TEST(FetchChunkIds, PagesUntilAShortPageOrTheTenthFullOne) {
     listing.add_dense(RankedQueue::Flex, kT0, c.games, 60, "EUW1_");
     log::Capture capture;
     const auto chunk = fetch_chunk_ids(listing.fetch(), RankedQueue::Flex, {kT0 + 999, kT0 + 30 * kDayMs + 1999});
-    EXPECT_EQ(chunk.cap_hit, c.cap_hit);
-    EXPECT_EQ(chunk.ids.size(), std::min(c.games, 1000));
+    ASSERT_TRUE(chunk.ok());
+    EXPECT_EQ(chunk->cap_hit, c.cap_hit);
+    EXPECT_FALSE(chunk->page_failed);
+    EXPECT_EQ(chunk->ids.size(), std::min(c.games, 1000));
     ASSERT_EQ(listing.queries.size(), c.pages);
     for (std::size_t i = 0; i < c.pages; ++i) {
       const auto& q = listing.queries[i];
@@ -100,19 +102,39 @@ TEST(FetchChunkIds, PagesUntilAShortPageOrTheTenthFullOne) {
   }
 }
 
-TEST(FetchChunkIds, AFailedPageEndsTheChunkKeepingEarlierIdsWithoutCap) {
-  Listing listing;
-  listing.add_dense(RankedQueue::SoloQ, kT0, 1200, 60, "EUW1_");
-  listing.failures.emplace(2, AppError::NotFound{});
-  log::Capture capture;
-  const auto chunk = fetch_chunk_ids(listing.fetch(), RankedQueue::SoloQ, {kT0, kT0 + 30 * kDayMs});
-  EXPECT_EQ(chunk.ids.size(), 200u);
-  EXPECT_FALSE(chunk.cap_hit);
-  EXPECT_EQ(listing.queries.size(), 3u);
-  const auto logged = warnings(capture);
-  ASSERT_EQ(logged.size(), 1u);
-  EXPECT_EQ(logged[0].message, "failed to fetch match ids page");
-  EXPECT_EQ(logged[0].fields, (decltype(logged[0].fields){{"queue", "SoloQ"}, {"error", "not found"}}));
+TEST(FetchChunkIds, AFailedPageEndsTheChunkKeepingEarlierIdsAndARefusedKeyFailsIt) {
+  struct Case {
+    AppError error;
+    bool refused;
+  };
+  const Case cases[] = {
+      {AppError::NotFound{}, false},
+      {AppError::ServerError{500}, false},
+      {AppError::Forbidden{}, true},
+      {AppError::Unauthorized{}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error.message());
+    Listing listing;
+    listing.add_dense(RankedQueue::SoloQ, kT0, 1200, 60, "EUW1_");
+    listing.failures.emplace(2, c.error);
+    log::Capture capture;
+    const auto chunk = fetch_chunk_ids(listing.fetch(), RankedQueue::SoloQ, {kT0, kT0 + 30 * kDayMs});
+    EXPECT_EQ(listing.queries.size(), 3u);
+    const auto logged = warnings(capture);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].message, "failed to fetch match ids page");
+    EXPECT_EQ(logged[0].fields, (decltype(logged[0].fields){{"queue", "SoloQ"}, {"error", c.error.message()}}));
+    if (c.refused) {
+      ASSERT_FALSE(chunk.ok());
+      EXPECT_EQ(chunk.error().message(), c.error.message());
+      continue;
+    }
+    ASSERT_TRUE(chunk.ok());
+    EXPECT_EQ(chunk->ids.size(), 200u);
+    EXPECT_FALSE(chunk->cap_hit);
+    EXPECT_TRUE(chunk->page_failed);
+  }
 }
 
 TEST(CollectQueueIds, SplitsBusyRangesLaterHalfFirstAndAcceptsShortCappedOnes) {
@@ -122,7 +144,8 @@ TEST(CollectQueueIds, SplitsBusyRangesLaterHalfFirstAndAcceptsShortCappedOnes) {
   listing.add_dense(RankedQueue::SoloQ, kT0, 2400, 720, "EUW1_");
   log::Capture capture;
   const TimeChunk window{kT0, kT0 + 20 * kDayMs};
-  const auto ids = collect_queue_ids(listing.fetch(), RankedQueue::SoloQ, window);
+  const auto collected = collect_queue_ids(listing.fetch(), RankedQueue::SoloQ, window);
+  ASSERT_TRUE(collected.ok());
 
   ASSERT_EQ(listing.queries.size(), 30u);
   const std::int64_t mid = kT0 + 10 * kDayMs;
@@ -130,7 +153,8 @@ TEST(CollectQueueIds, SplitsBusyRangesLaterHalfFirstAndAcceptsShortCappedOnes) {
   EXPECT_EQ(listing.queries[10].end_time, window.end_ms / 1000);
   EXPECT_EQ(listing.queries[20].start_time, kT0 / 1000);
   EXPECT_EQ(listing.queries[20].end_time, mid / 1000);
-  EXPECT_EQ(ids.size(), 3000u);  // duplicates of the split range stay until the final sort
+  EXPECT_EQ(collected->ids.size(), 3000u);  // duplicates of the split range stay until the final sort
+  EXPECT_EQ(collected->failed_pages, 0u);
 
   const auto logged = warnings(capture);
   ASSERT_EQ(logged.size(), 2u);
@@ -142,27 +166,53 @@ TEST(CollectQueueIds, SplitsBusyRangesLaterHalfFirstAndAcceptsShortCappedOnes) {
   }
 }
 
-TEST(CollectQueueIds, AFailedChunkDoesNotStopTheOthers) {
+TEST(CollectQueueIds, AFailedChunkIsCountedWithoutStoppingTheOthers) {
   Listing listing;
   listing.add_dense(RankedQueue::SoloQ, kT0, 1100, 1200, "EUW1_");  // 1,100 games over ~15 days
   listing.failures.emplace(10, AppError::ServerError{503});          // first page of the later half
-  const auto ids = collect_queue_ids(listing.fetch(), RankedQueue::SoloQ, {kT0, kT0 + 16 * kDayMs});
+  const auto collected = collect_queue_ids(listing.fetch(), RankedQueue::SoloQ, {kT0, kT0 + 16 * kDayMs});
+  ASSERT_TRUE(collected.ok());
   // 10 pages of the whole range, the failed page, then the 577 games of the earlier half in 6 pages.
   ASSERT_EQ(listing.queries.size(), 17u);
   EXPECT_EQ(listing.queries[11].start_time, kT0 / 1000);
-  EXPECT_EQ(ids.size(), 1577u);
+  EXPECT_EQ(collected->ids.size(), 1577u);
+  EXPECT_EQ(collected->failed_pages, 1u);
+}
+
+TEST(CollectIds, FailedPagesOfBothQueuesAddUpAndARefusedKeyAsksNoMore) {
+  Listing failing;
+  failing.add_dense(RankedQueue::SoloQ, kT0, 3, 60, "EUW1_S");
+  failing.add_dense(RankedQueue::Flex, kT0, 3, 60, "EUW1_F");
+  failing.failures.emplace(0, AppError::ServerError{500});
+  failing.failures.emplace(1, AppError::ServerError{500});
+  const auto both = collect_ids(failing.fetch(), kT0, kT0 + kDayMs, kT0 + kDayMs);
+  ASSERT_TRUE(both.ok());
+  EXPECT_TRUE(both->ids.empty());
+  EXPECT_EQ(both->failed_pages, 2u);
+
+  Listing refusing;
+  refusing.add_dense(RankedQueue::Flex, kT0, 3, 60, "EUW1_F");
+  refusing.failures.emplace(0, AppError::Forbidden{});
+  const auto refused = collect_ids(refusing.fetch(), kT0, kT0 + kDayMs, kT0 + kDayMs);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message(), "forbidden");
+  EXPECT_EQ(refusing.queries.size(), 1u);  // the flex queue is never asked
 }
 
 TEST(CollectIds, EmptyOrInvertedWindowAsksNothing) {
   for (const auto& [start, end] : {std::pair{kT0, kT0}, std::pair{kT0 + 1, kT0}}) {
     Listing listing;
     listing.add_dense(RankedQueue::SoloQ, kT0, 5, 1, "EUW1_");
-    EXPECT_TRUE(collect_ids(listing.fetch(), start, end, kT0 + kDayMs).empty());
+    const auto collected = collect_ids(listing.fetch(), start, end, kT0 + kDayMs);
+    ASSERT_TRUE(collected.ok());
+    EXPECT_TRUE(collected->ids.empty());
     EXPECT_TRUE(listing.queries.empty());
   }
   // A season without end that starts after "now" is empty too.
   Listing listing;
-  EXPECT_TRUE(collect_ids(listing.fetch(), kT0, kOpenEnd, kT0 - 1).empty());
+  const auto collected = collect_ids(listing.fetch(), kT0, kOpenEnd, kT0 - 1);
+  ASSERT_TRUE(collected.ok());
+  EXPECT_TRUE(collected->ids.empty());
   EXPECT_TRUE(listing.queries.empty());
 }
 
@@ -173,8 +223,9 @@ TEST(CollectIds, BothQueuesSortedByteWiseWithoutDuplicates) {
                    {"EUW1_1000", RankedQueue::Flex, kT0 / 1000 + 2},
                    {"EUW1_5", RankedQueue::Flex, kT0 / 1000 + 3},
                    {"EUW1_7", RankedQueue::Flex, kT0 / 1000 + kDayMs}};  // after the window's end
-  const auto ids = collect_ids(listing.fetch(), kT0, kOpenEnd, kT0 + 10'000);
-  EXPECT_EQ(ids, (Ids{"EUW1_1000", "EUW1_5", "EUW1_999"}));
+  const auto collected = collect_ids(listing.fetch(), kT0, kOpenEnd, kT0 + 10'000);
+  ASSERT_TRUE(collected.ok());
+  EXPECT_EQ(collected->ids, (Ids{"EUW1_1000", "EUW1_5", "EUW1_999"}));
   ASSERT_EQ(listing.queries.size(), 2u);
   EXPECT_EQ(listing.queries[0].queue, RankedQueue::SoloQ);
   EXPECT_EQ(listing.queries[1].queue, RankedQueue::Flex);

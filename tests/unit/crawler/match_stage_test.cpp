@@ -48,7 +48,7 @@ struct Gate {
     --running;
     changed.notify_all();
     const int n = std::stoi(id.substr(5));
-    return n % 5 == 0 ? MatchOutcome::Failed : n % 7 == 0 ? MatchOutcome::Skipped : MatchOutcome::Uploaded;
+    return n % 5 == 0 ? MatchOutcome::Failed : MatchOutcome::Uploaded;
   }
   // Waits until `count` jobs have started and `active` of them are running.
   bool wait_for(std::size_t count, int active) {
@@ -88,10 +88,10 @@ TEST(MatchStage, KeepsTenInFlightStartsTheNextAsOneEndsAndReportsInOrder) {
   stage.join();
 
   EXPECT_EQ(gate.peak, 10);
-  // 100..124: multiples of 5 fail (5), multiples of 7 that are not also of 5 are skipped (2).
+  // 100..124: multiples of 5 fail (5).
   EXPECT_EQ(counts.done, 25u);
   EXPECT_EQ(counts.failed, 5u);
-  EXPECT_EQ(counts.uploaded, 18u);
+  EXPECT_EQ(counts.uploaded, 20u);
   ASSERT_EQ(sink.payloads.size(), 25u);
   for (std::size_t i = 0; i < 25; ++i) {
     EXPECT_EQ(sink.payloads[i],

@@ -25,17 +25,19 @@ TEST(CrawlProgressWriter, WritesEveryPhaseWithItsNullsAndUnsignedCounts) {
       {{"p-1", CrawlPhase::Done, std::numeric_limits<std::uint64_t>::max(),
         std::numeric_limits<std::uint64_t>::max(), std::nullopt},
        R"({"puuid":"p-1","phase":"done","done":18446744073709551615,"total":18446744073709551615,"message":null})"},
+      {{std::nullopt, CrawlPhase::Failed, 0, 0, "forbidden"},
+       R"({"puuid":null,"phase":"failed","done":0,"total":0,"message":"forbidden"})"},
   };
   for (const auto& c : cases) EXPECT_EQ(write_crawl_progress(c.progress), c.json);
 }
 
 TEST(CrawlSummaryWriter, WritesKeysInOrderAsSignedIntegers) {
-  EXPECT_EQ(write_crawl_summary({"p", "Ab Cd", "EUW", 0, 12, 0, 4051}),
+  EXPECT_EQ(write_crawl_summary({"p", "Ab Cd", "EUW", 0, 12, 0, 2, 4051}),
             R"({"puuid":"p","gameName":"Ab Cd","tagLine":"EUW","newMatches":0,"skippedExisting":12,)"
-            R"("failedMatches":0,"durationMs":4051})");
-  EXPECT_EQ(write_crawl_summary({"", "", "", -1, std::numeric_limits<std::int64_t>::min(), 2, 3}),
+            R"("failedMatches":0,"failedIdPages":2,"durationMs":4051})");
+  EXPECT_EQ(write_crawl_summary({"", "", "", -1, std::numeric_limits<std::int64_t>::min(), 2, 0, 3}),
             R"({"puuid":"","gameName":"","tagLine":"","newMatches":-1,"skippedExisting":-9223372036854775808,)"
-            R"("failedMatches":2,"durationMs":3})");
+            R"("failedMatches":2,"failedIdPages":0,"durationMs":3})");
 }
 
 TEST(EmitCrawlProgress, SendsTheNamedEventAndSwallowsAFailingSink) {

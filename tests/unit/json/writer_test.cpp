@@ -86,7 +86,7 @@ TEST(JsonWrite, FreeFormValueRoundTrip) {
 // GTK sets the C locale from the environment at start-up; a decimal comma must not leak in.
 TEST(JsonLocale, FrenchLocaleChangesNothing) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) GTEST_SKIP() << "fr_FR.UTF-8 not installed";
+  ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr) << "fr_FR.UTF-8 is missing: scripts/setup.sh generates it";
   const Entry entry{"Q", "I", 12, true, 1234.5};
   const std::string written = write(entry);
   auto read_back = read<Entry>(

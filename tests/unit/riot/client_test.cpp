@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "core/logging.hpp"
 #include "fakes/fake_riot.hpp"
 #include "riot/riot_get.hpp"
+#include "support/bounded_wait.hpp"
 #include "support/fake_clock.hpp"
 #include "support/fake_server.hpp"
 
@@ -347,16 +349,41 @@ TEST(RiotFetch, StopEndsARetryWaitOrARequestInFlight) {
   for (const std::string_view path : {"/limited", "/silent"}) {
     SCOPED_TRACE(path);
     std::stop_source stop;
-    std::optional<AppResult<std::string>> result;
-    std::jthread call([&] { result = riot_fetch(client, Routing::Regional, path, stop.get_token()); });
+    auto call = std::async(std::launch::async, [&] { return riot_fetch(client, Routing::Regional, path, stop.get_token()); });
     ++sent;
-    while (riot.requests().size() < sent) std::this_thread::sleep_for(5ms);
+    const auto give_up = std::chrono::steady_clock::now() + 30s;
+    while (riot.requests().size() < sent && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(riot.requests().size(), sent) << "the request has not arrived";
     stop.request_stop();
-    call.join();
-    ASSERT_FALSE(result->ok());
-    EXPECT_EQ(result->error().message(), "cancelled");
+    const auto result = test::ready_or_fail(call, "the stopped call");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message(), "cancelled");
     EXPECT_EQ(riot.requests().size(), sent);
   }
+}
+
+// While a request sleeps on Riot's Retry-After, the status says the client is waiting.
+TEST(RiotFetch, ASleepOnRetryAfterReadsAsWaiting) {
+  test::FakeRiot riot;
+  riot.script(RiotReply::too_many("3600"));
+  RiotClient client(riot.base_url());
+  client.set_api_key_slot(riot.api_key());
+  EXPECT_FALSE(client.rate_limit_status().waiting);
+  std::stop_source stop;
+  std::optional<AppResult<std::string>> result;
+  std::jthread call([&] { result = riot_fetch(client, Routing::Regional, kAccountPath, stop.get_token()); });
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  bool waiting = false;
+  while (!waiting && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+    waiting = riot.requests().size() == 1 && client.rate_limit_status().waiting;
+  }
+  stop.request_stop();
+  call.join();
+  EXPECT_TRUE(waiting);
+  ASSERT_FALSE(result->ok());
+  EXPECT_EQ(result->error().message(), "cancelled");
+  EXPECT_FALSE(client.rate_limit_status().waiting);
 }
 
 // The body of a reply outside 2xx is never read: one that breaks off or stalls after the head
@@ -391,19 +418,39 @@ TEST(RiotFetch, FailureStatusesActOnTheHeadAlone) {
 }
 
 // The fake's windows are what make "no 429" below mean something. With the limiter's waits on a
-// fake clock nothing paces the client in real time, so a quick series of requests goes past 20 in a
-// second: the fake answers 429 to each arrival that has 20 others within the second before it, and
-// only to those (its long window of 100 stays out of reach).
+// fake clock nothing paces the client in real time: of requests sent within a second, twenty are
+// answered and the next, retries included, gets 429 with a second to wait; a second after the last
+// arrival the window has emptied and a request is answered again.
 TEST(RiotClientRealTime, FakeRiotAnswers429PastTwentyInASecond) {
-  Fixture f;
-  for (int i = 0; i < 25; ++i) (void)riot_fetch(f.client, Routing::Regional, kAccountPath);
-  const auto seen = f.riot.requests();
-  ASSERT_LT(seen.size(), 100u);
-  EXPECT_GT(f.riot.over_limit_count(), 0u);
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    const bool crowded = i >= 20 && seen[i].arrival - seen[i - 20].arrival < 1s;
-    EXPECT_EQ(seen[i].over_limit, crowded) << "request " << i;
-    EXPECT_EQ(seen[i].status, crowded ? 429 : 200) << "request " << i;
+  // The burst must reach the fake within one second; a machine too busy for that gets more tries.
+  for (int attempt = 1;; ++attempt) {
+    Fixture f;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(riot_fetch(f.client, Routing::Regional, kAccountPath).ok()) << i;
+    // No 429 so far: the client waited for nothing.
+    const auto answered = f.clock.sleeps();
+    const auto crowded = riot_fetch(f.client, Routing::Regional, kAccountPath);
+    const auto sent = std::chrono::steady_clock::now();
+    if (sent - start >= 1s) {
+      ASSERT_LT(attempt, 3) << "24 loopback requests never fitted in a second";
+      continue;
+    }
+    EXPECT_TRUE(answered.empty());
+    ASSERT_FALSE(crowded.ok());
+    ASSERT_TRUE(crowded.error().is<AppError::RateLimited>()) << crowded.error().message();
+    EXPECT_EQ(crowded.error().get_if<AppError::RateLimited>()->seconds, 1u);
+    // Each 429 but the last was waited out (Retry-After + 1 s) before its retry; the limiter's own
+    // wait for its full window is not one of those.
+    const auto retry_waits = [&] {
+      const auto sleeps = f.clock.sleeps();
+      return std::count(sleeps.begin(), sleeps.end(), Duration{2s});
+    };
+    EXPECT_EQ(retry_waits(), 3);
+
+    std::this_thread::sleep_until(sent + 1s);
+    EXPECT_TRUE(riot_fetch(f.client, Routing::Regional, kAccountPath).ok());
+    EXPECT_EQ(retry_waits(), 3);
+    return;
   }
 }
 
@@ -445,6 +492,24 @@ TEST(RiotClientRealTime, TwentyFiveQuickRequestsDrawNo429) {
   ASSERT_EQ(arrivals.size(), 25u);
   std::sort(arrivals.begin(), arrivals.end());
   for (std::size_t i = 0; i + 20 < arrivals.size(); ++i) EXPECT_GE(arrivals[i + 20] - arrivals[i], 1s);
+}
+
+// A kept-alive connection that dies under a request makes libcurl send it again on a fresh one, and
+// Riot counts both arrivals. Twenty quick requests in a row, the second one sent twice: unless the
+// second send takes a place of its own, the twentieth is Riot's twenty-first in the second.
+TEST(RiotClientRealTime, ARequestSentAgainOnAFreshConnectionTakesAPlace) {
+  test::FakeRiot riot;
+  RiotClient client(riot.base_url());
+  client.set_api_key_slot(riot.api_key());
+  for (int i = 0; i < 20; ++i) {
+    if (i == 1) riot.script(RiotReply::dropped());
+    const auto fetched = riot_fetch(client, Routing::Regional, kAccountPath);
+    ASSERT_TRUE(fetched.ok()) << "request " << i << ": " << fetched.error().message();
+  }
+  EXPECT_EQ(riot.over_limit_count(), 0u);
+  const auto seen = riot.requests();
+  ASSERT_EQ(seen.size(), 21u);
+  EXPECT_EQ(seen[1].target, seen[2].target);
 }
 
 }  // namespace

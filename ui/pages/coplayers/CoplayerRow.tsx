@@ -1,3 +1,4 @@
+import type { KeyboardEvent } from 'react';
 import { Link } from 'react-router';
 import type { CoPlayer } from '../../api/types';
 import { NO_VALUE, formatRounded } from '../../lib/numbers';
@@ -33,13 +34,21 @@ export interface CoplayerRowProps {
 
 export function CoplayerRow({ coplayer, selectorValue, expanded, onToggle, rootPuuid, seasonCode }: CoplayerRowProps) {
   const { puuid, gameName, tagLine } = coplayer;
+  // The row opens from the keyboard as it does on a click; keys on the name's link stay the link's.
+  const onKeyDown = (event: KeyboardEvent<HTMLTableRowElement>) => {
+    if (event.target !== event.currentTarget || (event.key !== 'Enter' && event.key !== ' ')) return;
+    event.preventDefault();
+    onToggle();
+  };
   return (
     <>
       <tr
         onClick={onToggle}
+        onKeyDown={onKeyDown}
+        tabIndex={0}
         aria-expanded={expanded}
         data-puuid={puuid}
-        className={`cursor-pointer border-b border-line transition-colors duration-[120ms] ${
+        className={`cursor-pointer border-b border-line transition-colors duration-[120ms] outline-none focus-visible:bg-bg-3 [&:focus-visible>td:first-child]:shadow-[inset_2px_0_0_var(--color-cyan)] ${
           expanded ? 'bg-bg-3' : 'hover:bg-bg-2'
         }`}
       >

@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
 import { usePlayerList } from '../../api/usePlayerList';
+import { useEntryState } from '../../app/entryState';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { SubPage, SubPageStatus } from '../../components/SubPageFrame';
 import { ALL_SEASONS, useSeasonParam } from '../../data/seasons';
@@ -45,10 +46,11 @@ export function CoplayersPage() {
 
   const { profile, list: coplayers, loading, error } = usePlayerList(gameName, tagLine, seasonCode, fetchCoplayers);
   const rootPuuid = profile?.puuid ?? null;
-  const [sortKey, setSortKey] = useState<CoplayerSortKey>('totalGames');
-  const [search, setSearch] = useState('');
-  const [page, setPage] = useState(0);
-  const [expanded, setExpanded] = useState<string | null>(null);
+  // Back to this page finds the list as it was left: its order, search, page and open row.
+  const [sortKey, setSortKey] = useEntryState<CoplayerSortKey>('coplayers.sort', 'totalGames');
+  const [search, setSearch] = useEntryState('coplayers.search', '');
+  const [page, setPage] = useEntryState('coplayers.page', 0);
+  const [expanded, setExpanded] = useEntryState<string | null>('coplayers.expanded', null);
 
   // The page index and the open row belong to one ordering of one list.
   const viewKey = JSON.stringify([gameName, tagLine, seasonCode, search, sortKey]);

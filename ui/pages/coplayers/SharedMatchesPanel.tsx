@@ -64,7 +64,7 @@ export function SharedMatchesPanel({ rootPuuid, otherPuuid, otherDisplay, season
               {m.playedWith ? 'AVEC' : 'CONTRE'}
             </span>
             <div className="flex-1 min-w-0">
-              <MatchRow match={m.entry} rootPuuid={rootPuuid} />
+              <MatchRow match={m.entry} rootPuuid={rootPuuid} compact />
             </div>
           </div>
         ))}

@@ -28,6 +28,7 @@ const CAPTURE_SCALE = 2;
 const COPIED_MS = 1800;
 const ENTRANCE = 'fade-in';
 const FAILED_MS = 2400;
+const SCROLL_BOX = 'calendar-scroll';
 
 type CopyState = 'idle' | 'copying' | 'copied' | 'error';
 
@@ -66,10 +67,11 @@ function cellTitle(cell: DayCell, today: boolean): string {
 // Memoised: hovering one cell redraws that cell, not the few hundred others.
 const CalendarCell = memo(function CalendarCell({ cell, column, row, selected, today, onSelect }: CalendarCellProps) {
   const [hovered, setHovered] = useState(false);
+  const [focused, setFocused] = useState(false);
   const playable = cell.daily !== null && cell.daily.games > 0;
   let outline = '1px solid rgba(255,255,255,0.03)';
   if (selected) outline = '2px solid var(--color-cyan)';
-  else if (hovered && playable) outline = '2px solid var(--color-amber)';
+  else if ((hovered || focused) && playable) outline = '2px solid var(--color-amber)';
   else if (today) outline = '2px solid rgba(244, 245, 248, 0.55)';
   return (
     <div
@@ -78,6 +80,20 @@ const CalendarCell = memo(function CalendarCell({ cell, column, row, selected, t
       onMouseEnter={playable ? () => setHovered(true) : undefined}
       onMouseLeave={playable ? () => setHovered(false) : undefined}
       onClick={playable && onSelect ? () => onSelect(cell) : undefined}
+      // A cell that filters on a click takes the focus and filters with Enter or Space, outlined as on hover.
+      tabIndex={playable && onSelect ? 0 : undefined}
+      role={playable && onSelect ? 'button' : undefined}
+      onFocus={playable ? () => setFocused(true) : undefined}
+      onBlur={playable ? () => setFocused(false) : undefined}
+      onKeyDown={
+        playable && onSelect
+          ? (event) => {
+              if (event.key !== 'Enter' && event.key !== ' ') return;
+              event.preventDefault();
+              onSelect(cell);
+            }
+          : undefined
+      }
       style={{
         gridColumn: column,
         gridRow: row,
@@ -104,8 +120,19 @@ function CalendarStat({ label, testId, children }: { label: string; testId?: str
   );
 }
 
-/** The tile drawn as a PNG image. */
-async function drawPng(element: HTMLElement): Promise<Blob> {
+/** The style sheet of a link to one of the page's own, whose rules can be read; else null. */
+function readableSheet(node: Element): CSSStyleSheet | null {
+  if (!(node instanceof HTMLLinkElement) || node.sheet === null) return null;
+  try {
+    return node.sheet.cssRules ? node.sheet : null;
+  } catch {
+    // Another host's sheet, read only by the page that links it.
+    return null;
+  }
+}
+
+/** The tile drawn as a PNG image, its calendar scrolled as `scroller` is on the page. */
+async function drawPng(element: HTMLElement, scroller: HTMLElement): Promise<Blob> {
   // Fetched on the first copy only: most visits never copy.
   const { default: html2canvas } = await import('html2canvas-pro');
   const canvas = await html2canvas(element, {
@@ -113,9 +140,26 @@ async function drawPng(element: HTMLElement): Promise<Blob> {
     scale: CAPTURE_SCALE,
     // Its progress notes would fill the page's console at every copy.
     logging: false,
-    // The image is drawn from a fresh copy of the page, where the tile's entrance animation would
-    // start over: drawn at its first frames, the image came out faded or blank.
-    onclone: (_document, clone) => clone.classList.remove(ENTRANCE),
+    // The image is drawn from a copy of the page, which loads anew what the page links to. Images
+    // outside the tile are not drawn, yet the copy waited for them: one whose host did not answer
+    // held it for seconds. The page's own style sheets are copied as text: as links they were
+    // loaded again, and the copy was at times drawn before they applied, the tile unstyled.
+    ignoreElements: (node) => (node instanceof HTMLImageElement && !element.contains(node)) || readableSheet(node) !== null,
+    onclone: (copy, clone) => {
+      for (const link of element.ownerDocument.querySelectorAll('link')) {
+        const sheet = readableSheet(link);
+        if (sheet === null) continue;
+        const style = copy.createElement('style');
+        style.textContent = Array.from(sheet.cssRules, (rule) => rule.cssText).join('\n');
+        copy.head.append(style);
+      }
+      // The tile's entrance animation would start over: drawn at its first frames, the image came
+      // out faded or blank.
+      clone.classList.remove(ENTRANCE);
+      // The copied calendar opens at its first days: show the days the user sees.
+      const days = clone.querySelector(`[data-testid="${SCROLL_BOX}"]`);
+      if (days !== null) days.scrollLeft = scroller.scrollLeft;
+    },
   });
   const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
   if (blob === null) throw new Error('blob null');
@@ -182,13 +226,14 @@ export const ActivityCalendar = memo(function ActivityCalendar({
 
   async function copyPng() {
     const element = tile.current;
-    if (copying.current || element === null) return;
+    const days = scroller.current;
+    if (copying.current || element === null || days === null) return;
     copying.current = true;
     clearTimeout(resetTimer.current);
     setCopy('copying');
     // The clipboard is asked within the click itself, the image following as a promise: WebKit
     // refuses a write that comes after awaited work, the click's permission having lapsed by then.
-    const png = drawPng(element);
+    const png = drawPng(element, days);
     // Its failure is reported through the write; this only keeps it from counting as unhandled
     // when the write is never made.
     png.catch(() => {});
@@ -244,7 +289,7 @@ export const ActivityCalendar = memo(function ActivityCalendar({
         </button>
       </div>
 
-      <div ref={scroller} className="overflow-x-auto mt-4" data-testid="calendar-scroll">
+      <div ref={scroller} className="overflow-x-auto mt-4" data-testid={SCROLL_BOX}>
         <div
           className="grid"
           data-testid="calendar-grid"

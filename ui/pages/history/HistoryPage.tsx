@@ -1,7 +1,8 @@
 import { useEffect, useMemo, useState, type ReactNode } from 'react';
-import { useParams } from 'react-router';
+import { useLocation, useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
-import type { ActivityTimeline, DailyPlay, MatchHistoryEntry, PlayerProfile } from '../../api/types';
+import type { ActivityTimeline, MatchHistoryEntry, PlayerProfile } from '../../api/types';
+import { useAddressRiotId } from '../../api/useAddressRiotId';
 import { useSequenceGuard } from '../../api/useSequenceGuard';
 import { ProfileNav } from '../../components/ProfileNav';
 import { ProfileSection } from '../../components/ProfileSection';
@@ -19,6 +20,7 @@ import {
   ROLE_FILTER_LABELS,
   activeFilterCount,
   championChoices,
+  dailyPlay,
   dateMatches,
   filterHistory,
   formatWindowDays,
@@ -27,12 +29,12 @@ import {
   type QueueFilter,
   type RoleFilter,
 } from '../../lib/history';
+import { useEntryState } from '../../app/entryState';
 import { ActivityCalendar } from './ActivityCalendar';
 import { ChampionFilter } from './ChampionFilter';
 import { DayGroupedMatchList } from './DayGroupedMatchList';
 import { SeasonComparePanel } from './SeasonComparePanel';
 
-const NO_DAYS: DailyPlay[] = [];
 const NO_MATCHES: MatchHistoryEntry[] = [];
 
 interface FilterButtonsProps<K extends string> {
@@ -91,25 +93,23 @@ export function HistoryPage() {
 
   // What was loaded belongs to the player of the address it was loaded for, and shows only there.
   const [heldProfile, setHeldProfile] = useState<Held<PlayerProfile> | null>(null);
-  const [heldRecords, setHeldRecords] = useState<Held<{ activity: ActivityTimeline; matches: MatchHistoryEntry[] }> | null>(
+  const [heldRecords, setHeldRecords] = useState<Held<{ matches: MatchHistoryEntry[]; seasonCode: string | null }> | null>(
     null,
   );
-  const [loads, setLoads] = useState(0);
   const [heldError, setHeldError] = useState<Held<string> | null>(null);
-  const [queue, setQueue] = useState<QueueFilter>('ALL');
-  const [role, setRole] = useState<RoleFilter>('ALL');
-  const [champion, setChampion] = useState(ALL_CHAMPIONS);
+  // Back to this page finds its filters and its games shown as they were.
+  const [queue, setQueue] = useEntryState<QueueFilter>('history.queue', 'ALL');
+  const [role, setRole] = useEntryState<RoleFilter>('history.role', 'ALL');
+  const [champion, setChampion] = useEntryState('history.champion', ALL_CHAMPIONS);
   const [selection, setSelection] = useState<CalendarSelection | null>(null);
-  const [visible, setVisible] = useState(HISTORY_PAGE_SIZE);
-  const [pageKey, setPageKey] = useState('');
+  const [visible, setVisible] = useEntryState('history.visible', HISTORY_PAGE_SIZE);
   const [compare, setCompare] = useState<{ left: string | null; right: string | null }>({ left: null, right: null });
 
-  const guard = useSequenceGuard(gameName, tagLine, seasonCode);
-  const riotId = `${gameName}#${tagLine}`;
+  const riotId = useAddressRiotId(gameName, tagLine);
+  const guard = useSequenceGuard(riotId, seasonCode);
   const address = { riotId };
   const profile = heldFor(heldProfile, address);
   const records = heldFor(heldRecords, address);
-  const activity = records?.activity ?? null;
   const matches = records?.matches ?? NO_MATCHES;
   const error = heldFor(heldError, address);
   const puuid = profile?.puuid ?? null;
@@ -124,33 +124,35 @@ export function HistoryPage() {
         const found = await nativeApi.getProfileByRiotId(riotId, seasonCode);
         if (!ticket.current()) return;
         setHeldProfile(hold(found, owner));
-        const [timeline, history] = await Promise.all([
-          nativeApi.getActivityTimeline(found.puuid, seasonCode),
-          nativeApi.getMatchHistory(found.puuid, seasonCode, HISTORY_FETCH_LIMIT),
-        ]);
+        const history = await nativeApi.getMatchHistory(found.puuid, seasonCode, HISTORY_FETCH_LIMIT);
         if (!ticket.current()) return;
-        setHeldRecords(hold({ activity: timeline, matches: history }, owner));
-        setLoads((n) => n + 1);
+        setHeldRecords(hold({ matches: history, seasonCode }, owner));
       } catch (err) {
         if (ticket.current()) setHeldError(hold(String(err), owner));
       }
     })();
   }, [riotId, seasonCode, guard]);
 
-  const season = seasons.find((s) => s.code === seasonCode);
+  // The games drawn are seen in the window of the season they were loaded for, so that they stay
+  // drawn while another season of the same player loads.
+  const season = seasons.find((s) => s.code === (records === null ? seasonCode : records.seasonCode));
   // "Now" is read when the window is worked out, and stays put while the page is open.
   const timeWindow = useMemo(() => historyWindow(seasons, season, Date.now()), [seasons, season]);
   const dated = useMemo(() => dateMatches(matches), [matches]);
+  const days = useMemo(() => dailyPlay(matches), [matches]);
   const counts = useMemo(() => queueCounts(matches), [matches]);
   const choices = useMemo(() => championChoices(matches, timeWindow), [matches, timeWindow]);
   const filters = useMemo(() => ({ queue, role, champion, selection }), [queue, role, champion, selection]);
   const filtered = useMemo(() => filterHistory(dated, timeWindow, filters), [dated, timeWindow, filters]);
 
-  // A changed filter or a new load shows the first page again (set while drawing, so the longer
-  // list is never drawn first).
+  // A changed filter or another address (player or season) shows the first page again (set while
+  // drawing, so the longer list is never drawn first).
+  const { key: entry } = useLocation();
   const filterKey = JSON.stringify([queue, role, champion, selection]);
-  if (pageKey !== `${loads}:${filterKey}`) {
-    setPageKey(`${loads}:${filterKey}`);
+  const pageKey = `${entry}:${filterKey}`;
+  const [pageFor, setPageFor] = useState(pageKey);
+  if (pageFor !== pageKey) {
+    setPageFor(pageKey);
     setVisible(HISTORY_PAGE_SIZE);
   }
   const shown = useMemo(() => filtered.slice(0, visible), [filtered, visible]);
@@ -291,7 +293,7 @@ export function HistoryPage() {
             </div>
           ) : (
             <ActivityCalendar
-              daily={activity?.dailyPlaySeconds ?? NO_DAYS}
+              daily={days}
               startAt={timeWindow.startAt}
               endAt={timeWindow.endAt}
               selectedFilter={selection}

@@ -1,24 +1,27 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
 import { clearCrawlProgress } from '../../api/crawlProgress';
+import { crawlPlayer } from '../../api/crawlRuns';
 import { nativeApi } from '../../api/nativeApi';
 import type { RecentTarget } from '../../api/types';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
-import { RiotIdInput } from '../../components/RiotIdInput';
+import { KeyRefusedAdvice } from '../../components/KeyRefusedAdvice';
+import { RiotIdInput, RiotIdMessages } from '../../components/RiotIdInput';
+import { RiotIdText } from '../../components/RiotIdText';
 import { formatRiotId, playerPath, validateRiotId } from '../../components/riotId';
-import { ALL_SEASONS, useSeasons } from '../../data/seasons';
-import { crawlNoticeState } from '../../lib/crawlNotice';
+import { ALL_SEASONS, useSeasonList } from '../../data/seasons';
 
 const RECENT_TARGETS = 6;
 
 export function HomePage() {
   const navigate = useNavigate();
-  const seasons = useSeasons();
+  const { seasons, error: seasonsError } = useSeasonList();
   const [riotId, setRiotId] = useState({ name: '', tag: '' });
   const [season, setSeason] = useState<string>(ALL_SEASONS);
   const [crawling, setCrawling] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [targets, setTargets] = useState<RecentTarget[]>([]);
+  const [targetsError, setTargetsError] = useState<string | null>(null);
   const left = useRef(false);
 
   useEffect(() => {
@@ -34,7 +37,9 @@ export function HomePage() {
       (list) => {
         if (!cancelled) setTargets(list);
       },
-      () => {},
+      (err: unknown) => {
+        if (!cancelled) setTargetsError(String(err));
+      },
     );
     return () => {
       cancelled = true;
@@ -49,6 +54,8 @@ export function HomePage() {
   }, [seasons, season]);
 
   const { valid } = validateRiotId(riotId.name, riotId.tag);
+  // Both lists come from the back-end: without them the form is all home can show.
+  const backEndError = targetsError ?? seasonsError;
 
   const onSubmit = async (event: FormEvent) => {
     event.preventDefault();
@@ -61,10 +68,10 @@ export function HomePage() {
       seasonCode === null ? ALL_SEASONS : encodeURIComponent(seasonCode)
     }`;
     try {
-      const summary = await nativeApi.crawlPlayer(formatRiotId(riotId.name, riotId.tag), seasonCode);
-      // A crawl that ends after the user moved on does not pull them back. Matches it could not
-      // fetch are told on the player page.
-      if (!left.current) navigate(target, { state: crawlNoticeState(summary) });
+      await crawlPlayer(formatRiotId(riotId.name, riotId.tag), seasonCode);
+      // A crawl that ends after the user moved on does not pull them back. What it could not do
+      // is told on the player page.
+      if (!left.current) navigate(target);
     } catch (err) {
       clearCrawlProgress();
       if (!left.current) setError(String(err));
@@ -88,7 +95,7 @@ export function HomePage() {
 
       <form
         onSubmit={onSubmit}
-        className="tile mt-10 p-7 grid grid-cols-[1fr_auto_auto] gap-5 items-end"
+        className="tile mt-10 p-7 grid grid-cols-[1fr_auto_auto] gap-x-5 gap-y-1 items-end"
       >
         {/* The field gives way to the season and the button, which keep their one line. */}
         <div className="min-w-0">
@@ -117,13 +124,31 @@ export function HomePage() {
         >
           <span className="display text-lg whitespace-nowrap">{crawling ? '▶ CRAWLING…' : '▶ CRAWL'}</span>
         </button>
+        {/* A line of its own under the fields, inside the tile; the season and the button keep their row. */}
+        <RiotIdMessages
+          name={riotId.name}
+          tag={riotId.tag}
+          className="col-start-1 min-w-0 text-xs text-loss flex flex-wrap gap-x-3"
+        />
       </form>
 
       <div className="mt-5">
         <CrawlProgressBox />
       </div>
 
-      {error !== null && <div className="mt-5 text-magenta mono text-sm wrap-anywhere">{error}</div>}
+      {error !== null && (
+        <div className="mt-5" role="alert">
+          <div className="text-magenta mono text-sm wrap-anywhere">{error}</div>
+          <KeyRefusedAdvice error={error} />
+        </div>
+      )}
+
+      {backEndError !== null && (
+        <div className="mt-5 text-magenta mono text-sm wrap-anywhere" role="alert" data-testid="backend-error">
+          Le back-end est indisponible ({backEndError}) : les saisons et les derniers joueurs ne peuvent pas être
+          chargés. F5 pour réessayer.
+        </div>
+      )}
 
       {targets.length > 0 && (
         <section className="mt-12">
@@ -135,9 +160,8 @@ export function HomePage() {
                 to={`/p/${encodeURIComponent(t.gameName)}/${encodeURIComponent(t.tagLine)}`}
                 className="tile win-border p-4 hover:bg-bg-3 transition-colors block"
               >
-                <p className="display m-0 truncate text-[22px] leading-[1.2]">
-                  {t.gameName.toUpperCase()}
-                  <span className="text-faint">#{t.tagLine}</span>
+                <p className="display m-0 text-[22px] leading-[1.2]">
+                  <RiotIdText gameName={t.gameName.toUpperCase()} tagLine={t.tagLine} />
                 </p>
                 <p className="mono text-xs text-dim mt-1 m-0">
                   {t.tierLabel} · {t.gamesIndexed > 0 ? `${t.gamesIndexed}G` : 'no games yet'}

@@ -1,6 +1,8 @@
 import { useEffect, useState } from 'react';
 import { useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
+import { useAddressRiotId } from '../../api/useAddressRiotId';
+import { KeyRefusedAdvice } from '../../components/KeyRefusedAdvice';
 import { ProfileNav } from '../../components/ProfileNav';
 import { heldFor, hold, type Held } from '../../lib/heldData';
 import { LiveGameView, LobbyView, NoLobbyNotice } from './LiveViews';
@@ -11,7 +13,7 @@ export function LivePage() {
   const params = useParams();
   const gameName = params.gameName ?? '';
   const tagLine = params.tagLine ?? '';
-  const riotId = `${gameName}#${tagLine}`;
+  const riotId = useAddressRiotId(gameName, tagLine);
   // The lookups of one player; another player's address starts from the initial state.
   const [held, setHeld] = useState<Held<LiveState> | null>(null);
 
@@ -36,7 +38,10 @@ export function LivePage() {
         </div>
         {loading && <div className="mono text-xs text-faint mt-6">Recherche d'un lobby en cours (LCU + Spectator-V5)…</div>}
         {error !== null ? (
-          <div className="mono text-xs text-magenta mt-6 wrap-anywhere">Erreur : {error}</div>
+          <div className="mt-6">
+            <div className="mono text-xs text-magenta wrap-anywhere">Erreur : {error}</div>
+            <KeyRefusedAdvice error={error} />
+          </div>
         ) : lobby !== null ? (
           <LobbyView lobby={lobby} rootPuuid={puuid} />
         ) : game !== null ? (

@@ -1,6 +1,7 @@
 import { Link } from 'react-router';
 import type { ChampSelectLobby, LiveGame, LiveParticipant } from '../../api/types';
 import { RankBadge } from '../../components/RankBadge';
+import { RiotIdText } from '../../components/RiotIdText';
 import { championIconUrlById, queueLabel, summonerSpellImageUrl, useStaticDataVersion } from '../../data/staticData';
 import { uniqueKeys } from '../../lib/keys';
 import { matchPath } from '../../lib/links';
@@ -75,17 +76,19 @@ export function LiveParticipantRow({ participant: p, rootPuuid, accent }: LivePa
       <div className="min-w-0">
         <div className="flex items-baseline gap-2">
           {profile !== null ? (
-            <Link to={profile} className={`font-bold text-[14px] hover:underline ${isRoot ? 'text-cyan' : ''}`}>
-              {p.gameName}
-              <span className="text-faint font-normal">#{p.tagLine}</span>
+            <Link to={profile} className={`min-w-0 font-bold text-[14px] hover:underline ${isRoot ? 'text-cyan' : ''}`}>
+              <RiotIdText gameName={p.gameName ?? ''} tagLine={p.tagLine ?? ''} tagClassName="text-faint font-normal" />
             </Link>
           ) : (
             <span className="mono text-xs text-faint">
               {p.puuid !== '' ? `${p.puuid.slice(0, 12)}… (inconnu)` : '(non révélé)'}
             </span>
           )}
-          {isRoot && <span className="eyebrow-cyan text-[9px]">· TOI</span>}
-          <RankBadge tier={p.tier} division={p.division} leaguePoints={p.leaguePoints} />
+          {/* The name gives way to the mark and the rank, which keep their width. */}
+          {isRoot && <span className="eyebrow-cyan text-[9px] shrink-0 whitespace-nowrap">· TOI</span>}
+          <span className="shrink-0 whitespace-nowrap">
+            <RankBadge tier={p.tier} division={p.division} leaguePoints={p.leaguePoints} />
+          </span>
         </div>
         <div className="mono text-[10px] mt-1 flex flex-wrap gap-x-2">
           {p.gamesIndexed > 0 ? (

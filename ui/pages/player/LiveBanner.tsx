@@ -4,6 +4,7 @@ import { nativeApi } from '../../api/nativeApi';
 import type { LiveGame, LiveParticipant } from '../../api/types';
 import { useSequenceGuard } from '../../api/useSequenceGuard';
 import { ChampionIcon } from '../../components/ChampionIcon';
+import { RiotIdText } from '../../components/RiotIdText';
 import { queueLabel } from '../../data/staticData';
 import { heldFor, hold, type Held } from '../../lib/heldData';
 import { uniqueKeys } from '../../lib/keys';
@@ -36,9 +37,8 @@ export function LiveTeamList({ label, participants, rootPuuid }: LiveTeamListPro
             >
               <ChampionIcon championId={p.championId} size={28} />
               {named ? (
-                <Link to={profilePath(p.gameName ?? '', p.tagLine ?? '')} className="text-sm hover:text-cyan truncate">
-                  {p.gameName}
-                  <span className="text-faint">#{p.tagLine}</span>
+                <Link to={profilePath(p.gameName ?? '', p.tagLine ?? '')} className="min-w-0 text-sm hover:text-cyan">
+                  <RiotIdText gameName={p.gameName ?? ''} tagLine={p.tagLine ?? ''} />
                 </Link>
               ) : (
                 <span className="mono text-xs text-faint">{p.puuid.slice(0, 10)}…</span>

@@ -2,6 +2,7 @@ import type { PlayerProfile, RankEntry, StreakInfo } from '../../api/types';
 import { profileIconUrl, queueTypeLabel, useStaticDataVersion } from '../../data/staticData';
 import { formatRounded, formatUserLocale } from '../../lib/numbers';
 import { winRate } from '../../lib/stats';
+import { RiotIdText } from '../../components/RiotIdText';
 
 const SOLO = 'RANKED_SOLO_5x5';
 const FLEX = 'RANKED_FLEX_SR';
@@ -78,9 +79,8 @@ export function ProfileHeader({ profile, streak, seasonLabel }: ProfileHeaderPro
             <div className="eyebrow-cyan">
               {seasonLabel.toUpperCase()} · {profile.region.toUpperCase()} · INDEXED LIVE
             </div>
-            <h1 className="display text-[88px] m-0 truncate leading-[1.2]">
-              {profile.gameName.toUpperCase()}
-              <span className="text-faint">#{profile.tagLine}</span>
+            <h1 className="display text-[88px] m-0 leading-[1.2]">
+              <RiotIdText gameName={profile.gameName.toUpperCase()} tagLine={profile.tagLine} />
             </h1>
             <div className="mono text-sm text-dim flex gap-2 mt-2" data-testid="facts">
               {profile.masteryScore > 0 && <span>{formatUserLocale(profile.masteryScore)} MASTERY</span>}

@@ -1,15 +1,19 @@
 import { useEffect, useState } from 'react';
 import { Link, useLocation, useNavigate, useParams } from 'react-router';
-import { clearCrawlProgress } from '../../api/crawlProgress';
+import { listen } from '../../api/bridge';
+import { clearCrawlProgress, CRAWL_PROGRESS_EVENT } from '../../api/crawlProgress';
+import { crawlPlayer, isCrawling, lastCrawlSummary, onCrawlFinished, useCrawlRuns } from '../../api/crawlRuns';
 import { nativeApi } from '../../api/nativeApi';
-import type { CrawlSummary, PlayerProfile } from '../../api/types';
+import type { CrawlProgress, PlayerProfile } from '../../api/types';
+import { useAddressRiotId } from '../../api/useAddressRiotId';
 import { useSequenceGuard, type Ticket } from '../../api/useSequenceGuard';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
+import { KeyRefusedAdvice } from '../../components/KeyRefusedAdvice';
 import { ProfileNav } from '../../components/ProfileNav';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
-import { crawlNoticeOf, crawlNoticeState, failedMatchesNotice } from '../../lib/crawlNotice';
-import { heldFor, hold, type Held, type PlayerRef } from '../../lib/heldData';
+import { crawlFailureParts, type NoticePart } from '../../lib/crawlNotice';
+import { heldFor, hold, samePlayer, sameRiotId, type Held, type PlayerRef } from '../../lib/heldData';
 import { profilePath, profilePathWithSeason, searchWithout } from '../../lib/playerLinks';
 import { LiveBanner } from './LiveBanner';
 import { OverviewSections, type SectionData } from './OverviewSections';
@@ -27,12 +31,12 @@ export function ProfilePage() {
   const params = useParams();
   const gameName = params.gameName ?? '';
   const tagLine = params.tagLine ?? '';
-  const { search, state: addressState } = useLocation();
+  const { search } = useLocation();
   const navigate = useNavigate();
   const { seasonCode, setSeasonCode, selectorValue } = useSeasonParam();
   const seasons = useSeasons();
   const queryPuuid = new URLSearchParams(search).get('puuid');
-  const riotId = `${gameName}#${tagLine}`;
+  const riotId = useAddressRiotId(gameName, tagLine);
 
   // Everything the page holds belongs to the player it was loaded or started for, and is drawn, or
   // acted on, only while the address names that player.
@@ -44,19 +48,24 @@ export function ProfilePage() {
   const [heldSections, setHeldSections] = useState<Held<SectionData> | null>(null);
   const [sectionsLoading, setSectionsLoading] = useState(false);
   const [heldMerge, setHeldMerge] = useState<Held<true> | null>(null);
-  const [heldNotice, setHeldNotice] = useState<Held<string> | null>(null);
+  const [heldNotice, setHeldNotice] = useState<Held<NoticePart[]> | null>(null);
+  // Counts the crawls of this player that ended while the page showed it: each loads it all again.
+  const [crawlsEnded, setCrawlsEnded] = useState(0);
+  useCrawlRuns();
 
   const address: PlayerRef = { riotId, puuid: queryPuuid };
   const profile = heldFor(heldProfile, address);
   const loading = heldFor(profileLoad, address) ?? true;
   const error = heldFor(heldError, address);
-  const refreshing = heldFor(heldRefresh, address) !== null;
-  const merging = heldFor(heldMerge, address) !== null;
-  const notice = heldFor(heldNotice, address);
   const puuid = profile?.puuid ?? null;
+  // A crawl of this player may have been started by this page before it was left and opened again.
+  const refreshing = heldFor(heldRefresh, address) !== null || isCrawling({ riotId, puuid: puuid ?? queryPuuid });
+  const merging = heldFor(heldMerge, address) !== null;
+  // What the player's last crawl could not do stays told until a newer crawl of the player ends.
+  const notice = [...(refreshing ? [] : crawlFailureParts(lastCrawlSummary(puuid))), ...(heldFor(heldNotice, address) ?? [])];
   const sections = heldFor(heldSections, { puuid });
   // Loads and actions belong to the player and season of the address; sections to the profile shown.
-  const addressGuard = useSequenceGuard(gameName, tagLine, seasonCode);
+  const addressGuard = useSequenceGuard(riotId, seasonCode);
   const sectionGuard = useSequenceGuard(puuid, seasonCode);
 
   const seasonLabel = seasons.find((s) => s.code === seasonCode)?.label ?? 'TOUTES SAISONS';
@@ -77,7 +86,7 @@ export function ProfilePage() {
         try {
           const [name, tag] = await nativeApi.refreshPlayerIdentity(queryPuuid);
           if (!ticket.current()) return;
-          if (name !== gameName || tag !== tagLine) {
+          if (!sameRiotId(`${name}#${tag}`, riotId)) {
             // The new address starts its own load, which owns the loading flag from here.
             navigate(renamedAddress(name, tag), { replace: true });
             return;
@@ -92,17 +101,27 @@ export function ProfilePage() {
     if (ticket.current()) setProfileLoad(hold(false, owner));
   }
 
-  // A crawl that opened this address (from home, or a refresh of a renamed player) hands over its notice.
   useEffect(() => {
-    const crawlNotice = crawlNoticeOf(addressState);
-    if (crawlNotice !== null) setHeldNotice(hold(crawlNotice, { riotId }));
-    // The notice comes with the navigation that opened this address, and so with its Riot ID.
-  }, [addressState]);
+    const shown = { riotId, puuid: puuid ?? queryPuuid };
+    const ended = () => setCrawlsEnded((n) => n + 1);
+    const stopFinished = onCrawlFinished((owner, summary) => {
+      if (samePlayer(owner, shown) || (summary !== null && summary.puuid === puuid)) ended();
+    });
+    // A crawl this page did not start (before the window was reloaded, say) is known by its events.
+    const stopEvents = listen<CrawlProgress>(CRAWL_PROGRESS_EVENT, (progress) => {
+      if (progress.phase === 'done' && progress.puuid !== null && progress.puuid === puuid && !isCrawling(shown)) ended();
+    });
+    return () => {
+      stopFinished();
+      stopEvents();
+    };
+  }, [riotId, puuid, queryPuuid]);
 
   useEffect(() => {
     void loadProfile();
-    // The load follows the address's player and season; the rest is read as it is then.
-  }, [gameName, tagLine, seasonCode]);
+    // The load follows the address's player and season, and each crawl of the player that ended;
+    // the rest is read as it is then.
+  }, [riotId, seasonCode, crawlsEnded]);
 
   useEffect(() => {
     if (puuid === null) return;
@@ -127,7 +146,7 @@ export function ProfilePage() {
       .finally(() => {
         if (ticket.current()) setSectionsLoading(false);
       });
-  }, [puuid, seasonCode, sectionGuard]);
+  }, [puuid, seasonCode, sectionGuard, crawlsEnded]);
 
   async function refresh(): Promise<void> {
     if (!gameName || !tagLine) return;
@@ -147,22 +166,18 @@ export function ProfilePage() {
         console.warn('consolidation skipped', err);
       }
       if (!ticket.current()) return;
-      let crawled: CrawlSummary;
       try {
-        crawled = await nativeApi.crawlPlayer(riotId, seasonCode);
+        // Its end loads the profile and every section again.
+        await crawlPlayer(riotId, seasonCode, knownPuuid);
       } catch (crawlError) {
-        // A failed crawl sends no "done": its progress would stay on screen.
+        // Its box goes even if the crawl's last event never came.
         clearCrawlProgress();
         if (!ticket.current()) return;
         if (knownPuuid && (await crawlRenamed(knownPuuid, ticket))) return;
         if (ticket.current()) setHeldError(hold(String(crawlError), owner));
         return;
       }
-      if (!ticket.current()) return;
-      await loadProfile();
-      if (!ticket.current()) return;
-      const told = [failedMatchesNotice(crawled), summary === '' ? null : `${summary}Refresh terminé.`];
-      if (told.some((t) => t !== null)) setHeldNotice(hold(told.filter((t) => t !== null).join(' '), owner));
+      if (ticket.current() && summary !== '') setHeldNotice(hold([{ text: `${summary}Refresh terminé.`, error: false }], owner));
     } finally {
       setHeldRefresh((current) => (current === running ? null : current));
     }
@@ -174,11 +189,11 @@ export function ProfilePage() {
       const [name, tag] = await nativeApi.refreshPlayerIdentity(knownPuuid);
       if (!ticket.current()) return true;
       if (name === gameName && tag === tagLine) return false;
-      const crawled = await nativeApi.crawlPlayer(`${name}#${tag}`, seasonCode).catch((err: unknown) => {
+      await crawlPlayer(`${name}#${tag}`, seasonCode, knownPuuid).catch((err: unknown) => {
         clearCrawlProgress();
         throw err;
       });
-      if (ticket.current()) navigate(renamedAddress(name, tag), { replace: true, state: crawlNoticeState(crawled) });
+      if (ticket.current()) navigate(renamedAddress(name, tag), { replace: true });
       return true;
     } catch (err) {
       console.error('refresh + retry crawl failed', err);
@@ -200,17 +215,19 @@ export function ProfilePage() {
       const target = await nativeApi.getProfileByRiotId(answer.trim(), null);
       if (!ticket.current()) return;
       if (target.puuid === from.puuid) {
-        setHeldNotice(hold('Les deux profils ont déjà le même puuid — rien à fusionner.', owner));
+        setHeldNotice(hold([{ text: 'Les deux profils ont déjà le même puuid — rien à fusionner.', error: false }], owner));
         return;
       }
       const rerouted = await nativeApi.mergePlayerInto(from.puuid, target.puuid);
       if (!ticket.current()) return;
       // The page stays mounted: the notice stays over the target's profile, where it moves now.
       const targetOwner = { riotId: `${target.gameName}#${target.tagLine}` };
-      setHeldNotice(hold(`${rerouted} matches reroutés vers ${target.gameName}#${target.tagLine}.`, targetOwner));
+      setHeldNotice(
+        hold([{ text: `${rerouted} matches reroutés vers ${target.gameName}#${target.tagLine}.`, error: false }], targetOwner),
+      );
       navigate(profilePath(target.gameName, target.tagLine), { replace: true });
     } catch (err) {
-      if (ticket.current()) setHeldNotice(hold(`Erreur fusion : ${String(err)}`, owner));
+      if (ticket.current()) setHeldNotice(hold([{ text: `Erreur fusion : ${String(err)}`, error: true }], owner));
     } finally {
       setHeldMerge((current) => (current === running ? null : current));
     }
@@ -227,6 +244,7 @@ export function ProfilePage() {
       <div className="max-w-[1280px] mx-auto px-8 py-16">
         <div className="display text-[36px] text-magenta">{error !== null ? 'ERROR.' : 'NOT FOUND.'}</div>
         {error !== null && <div className="mono text-sm text-magenta mt-3 wrap-anywhere">{error}</div>}
+        <KeyRefusedAdvice error={error} />
         <button
           type="button"
           onClick={() => void refresh()}
@@ -293,9 +311,14 @@ export function ProfilePage() {
           </Link>
         </div>
 
-        {notice !== null && (
-          <div className={`mono text-sm mt-3 wrap-anywhere ${notice.startsWith('Erreur') ? 'text-magenta' : 'text-cyan'}`} role="status">
-            {notice}
+        {notice.length > 0 && (
+          <div className="mono text-sm mt-3 wrap-anywhere" role="status">
+            {notice.map((part, i) => (
+              <span key={i} className={part.error ? 'text-magenta' : 'text-cyan'}>
+                {i > 0 && ' '}
+                {part.text}
+              </span>
+            ))}
           </div>
         )}
 

@@ -1,7 +1,9 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { MATCH_WITH_TIMELINE, matchDetailFixture, matchTimelineFixture } from '../fixtures/match';
 import { coplayers, manyCoplayers, sharedMatches, subPageFrame } from './fixtures/coplayers';
+import { playerSections } from './fixtures/player';
 import { SHOTS, browserSuite, fail, ok } from './harness';
 
 const NOVA = 'puuid-nova';
@@ -21,7 +23,8 @@ const openRows = (page: Page) => page.locator('tbody tr[aria-expanded="true"]');
 
 describe('co-players page', () => {
   it('loads the list for the season, sorts, searches and opens one row at a time on its shared matches', async () => {
-    const t = await suite.start(`${PATH}?season=S2025_2`);
+    // The name link at the end leads to a player page: its sections are answered too.
+    const t = await suite.start(`${PATH}?season=S2025_2`, playerSections);
     const { page } = t;
     await rows(page).first().waitFor();
     expect(await t.commands('get_profile_by_riot_id')).toEqual([{ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' }]);
@@ -101,7 +104,48 @@ describe('co-players page', () => {
     // The name link navigates; the row does not open on the way.
     await rows(page).nth(0).locator('a').click();
     await page.waitForURL(`${suite.origin()}/p/Ember/FR2?season=S2025_2&puuid=puuid-ember`);
+    await page.locator('[data-section="04"] a[href^="/m/"]').first().waitFor();
     expect(await t.commands('get_coplayer_matches')).toHaveLength(2);
+  });
+
+  it('reaches every row with Tab, with or without a name link, and opens and closes it with Enter and Space', async () => {
+    const { page } = await suite.start(PATH);
+    await rows(page).first().waitFor();
+    await page.getByPlaceholder('Rechercher pseudo#tag…').focus();
+    // Where each Tab lands: a row itself, or the name link inside it.
+    const stops: string[] = [];
+    for (let i = 0; i < 12; i++) {
+      await page.keyboard.press('Tab');
+      stops.push(
+        await page.evaluate(() => {
+          const el = document.activeElement!;
+          const row = el.closest('tr[data-puuid]');
+          return row === null ? el.tagName : `${el === row ? 'row' : el.tagName} ${row.getAttribute('data-puuid')}`;
+        }),
+      );
+    }
+    const rowStops = stops.filter((s) => s.startsWith('row '));
+    expect(rowStops).toEqual(['row puuid-tide', 'row puuid-kestrel', 'row abcdefghijklmnopqrstuvwxyz', 'row puuid-ember']);
+
+    // The focus is seen: the focused row is marked on its edge (a cell's mark, which WebKit draws too).
+    const nameless = rows(page).nth(2);
+    const mark = () => nameless.locator('td').first().evaluate((el) => getComputedStyle(el).boxShadow);
+    const unfocused = await mark();
+    await nameless.focus();
+    expect(await mark()).not.toBe(unfocused);
+
+    await page.keyboard.press('Enter');
+    await expect.poll(() => nameless.getAttribute('aria-expanded')).toBe('true');
+    await page.locator('tbody tr:not([data-puuid]) a[href^="/m/"]').first().waitFor();
+    await page.keyboard.press(' ');
+    await expect.poll(() => nameless.getAttribute('aria-expanded')).toBe('false');
+    // Space toggled the row without scrolling the page.
+    expect(await page.evaluate(() => window.scrollY)).toBe(0);
+
+    // Enter on a name link follows the link; the row stays closed.
+    await rows(page).nth(0).locator('a').focus();
+    await page.keyboard.press('Enter');
+    await page.waitForURL(/\/p\/Quiet%20Tide\/FR1\?/);
   });
 
   it('pages 41 players by 20 and goes back to the first page with no row open when the sort changes', async () => {
@@ -135,6 +179,33 @@ describe('co-players page', () => {
     expect(await page.getByText(/^page \d+ \/ \d+$/).innerText()).toBe('page 1 / 3');
     expect(await openRows(page).count()).toBe(0);
     expect((await order(page)).slice(0, 3)).toEqual(['puuid-01', 'puuid-03', 'puuid-05']);
+  });
+
+  it('returns from a shared match to the list as it was left: order, search, page and open row', async () => {
+    const t = await suite.start(PATH, {
+      get_coplayers: ok(manyCoplayers),
+      get_match_detail: ok(matchDetailFixture(MATCH_WITH_TIMELINE)),
+      get_match_timeline: ok(matchTimelineFixture(MATCH_WITH_TIMELINE)),
+    });
+    const { page } = t;
+    await rows(page).first().waitFor();
+    await page.getByRole('button', { name: /^Avec \(W-L\)/ }).click();
+    await page.getByPlaceholder('Rechercher pseudo#tag…').fill('player');
+    await page.getByRole('button', { name: 'page suivante →' }).click();
+    const left = { order: await order(page), page: await page.getByText(/^page \d+ \/ \d+$/).innerText() };
+    expect(left.page).toBe('page 2 / 3');
+    const opened = rows(page).nth(3);
+    await opened.locator('td').nth(1).click();
+    await page.locator('tbody tr:not([data-puuid]) a[href^="/m/"]').first().click();
+    await page.waitForURL(/\/m\//);
+
+    await page.goBack();
+    await page.waitForURL(/\/coplayers$/);
+    await rows(page).first().waitFor();
+    expect(await page.getByPlaceholder('Rechercher pseudo#tag…').inputValue()).toBe('player');
+    expect(await page.getByRole('button', { name: /^Avec \(W-L\) ↓/ }).count()).toBe(1);
+    expect({ order: await order(page), page: await page.getByText(/^page \d+ \/ \d+$/).innerText() }).toEqual(left);
+    expect(await openRows(page).evaluateAll((trs) => trs.map((tr) => tr.getAttribute('data-puuid')))).toEqual([left.order[3]]);
   });
 
   it('shows the load, the empty list, a failed list and a failed or empty shared-match list', async () => {

@@ -1,7 +1,7 @@
 import { join } from 'node:path';
 import { beforeEach, describe, expect, it, onTestFinished } from 'vitest';
 import { recentTargets, rateLimit, seasons } from './fixtures/data';
-import { SHOTS, browserSuite, fail, ok } from './harness';
+import { SHOTS, browserSuite, fail, ok, type Fixtures } from './harness';
 
 const suite = browserSuite({
   has_api_key: ok(true),
@@ -45,10 +45,11 @@ describe('start-up', () => {
   });
 
   it.each(['/foo', '/p/a/b/c'])('draws nothing at %s', async (path) => {
-    const t = await start(path);
-    await expect.poll(() => t.commands('has_api_key')).toHaveLength(1);
-    // Give the routes their chance to draw after the answer.
-    await t.page.waitForTimeout(200);
+    const t = await start(path, { has_api_key: 'hold' });
+    await t.page.getByText('chargement…').waitFor();
+    await t.release('has_api_key', ok(true));
+    // The routes draw with the answer, in the same pass that takes the waiting text away.
+    await expect.poll(() => t.page.innerHTML('#root')).not.toContain('chargement…');
     expect(await t.page.innerHTML('#root')).toBe('');
     const background = await t.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
     expect(background).toBe('rgb(8, 9, 12)');
@@ -94,7 +95,7 @@ describe('home page', () => {
     await t.emit('crawl:progress', { puuid: 'p-1', phase: 'done', done: 4, total: 4, message: null });
     await progress.getByText('Terminé').waitFor();
 
-    await t.release('crawl_player', ok({ puuid: 'p-1', gameName: 'NovaPulse', tagLine: 'euw', newMatches: 4, skippedExisting: 0, failedMatches: 0, durationMs: 900 }));
+    await t.release('crawl_player', ok({ puuid: 'p-1', gameName: 'NovaPulse', tagLine: 'euw', newMatches: 4, skippedExisting: 0, failedMatches: 0, failedIdPages: 0, durationMs: 900 }));
     await page.waitForURL(`${origin}/p/Nova%20Pulse/EUW?season=S2025_2`);
     expect(await t.commands('crawl_player')).toEqual([{ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' }]);
     expect(await t.commands('get_recent_targets')).toEqual([{ limit: 6 }]);
@@ -110,9 +111,61 @@ describe('home page', () => {
     await page.getByText('Initialisation').waitFor();
     await t.release('crawl_player', fail('not found'));
     await page.getByText('not found', { exact: true }).waitFor();
+    expect(await page.getByTestId('key-refused').count()).toBe(0);
     expect(await page.getByText('Initialisation').count()).toBe(0);
     expect(page.url()).toBe(`${origin}/`);
     expect(await page.getByRole('button', { name: '▶ CRAWL' }).isEnabled()).toBe(true);
+  });
+
+  it('beside a Riot key refused, says so in French with the way to the settings', async () => {
+    for (const refusal of ['forbidden', 'unauthorized — check your Riot API key (it may have expired)']) {
+      const t = await start('/', { crawl_player: fail(refusal) });
+      const { page } = t;
+      await page.locator('main').getByPlaceholder('Nom').fill('Kestrel');
+      await page.locator('main').getByPlaceholder('TAG').fill('7777');
+      await page.getByRole('button', { name: /CRAWL/ }).click();
+      await page.getByText(refusal, { exact: true }).waitFor();
+      const advice = page.getByTestId('key-refused');
+      expect(await advice.count()).toBe(1);
+      expect(await advice.innerText()).toBe(
+        "Riot a refusé la clé API : elle a sans doute expiré (une clé de développement ne vaut qu'un jour). Remplacer la clé →",
+      );
+      expect(await advice.getAttribute('class')).toContain('text-magenta');
+      await advice.getByRole('link', { name: 'Remplacer la clé →' }).click();
+      await page.waitForURL(`${origin}/setup`);
+    }
+  });
+
+  it('tells on home in the error colour that the back-end cannot be reached; F5 recovers', async () => {
+    const unreachable = fail('API request failed: error sending request for url (http://127.0.0.1:9/api/seasons)');
+    // Either list failing leaves home without it.
+    const cases: Fixtures[] = [{ get_seasons: unreachable }, { get_seasons: unreachable, get_recent_targets: unreachable }];
+    for (const fixtures of cases) {
+      const t = await start('/', fixtures);
+      const { page } = t;
+      await page.getByRole('button', { name: '▶ CRAWL' }).waitFor();
+      const told = page.getByTestId('backend-error');
+      await expect.poll(() => told.count()).toBe(1);
+      expect(await told.innerText()).toBe(
+        'Le back-end est indisponible (API request failed: error sending request for url (http://127.0.0.1:9/api/seasons)) : ' +
+          'les saisons et les derniers joueurs ne peuvent pas être chargés. F5 pour réessayer.',
+      );
+      expect(await told.getAttribute('class')).toContain('text-magenta');
+      await page.screenshot({ path: join(SHOTS, 'home-backend-unreachable.png') });
+
+      // The back-end answers again: the stand-in installed at each load is given its lists first.
+      await page.addInitScript(
+        ([s, r]) => {
+          window.__standin.fixtures.get_seasons = s;
+          window.__standin.fixtures.get_recent_targets = r;
+        },
+        [ok(seasons), ok(recentTargets)] as const,
+      );
+      await page.reload();
+      await page.getByText('RECENT TARGETS').waitFor();
+      expect(await page.getByTestId('backend-error').count()).toBe(0);
+      expect(await page.locator('main select option').count()).toBe(seasons.length);
+    }
   });
 
   it('opens a recent target without a season', async () => {
@@ -120,6 +173,18 @@ describe('home page', () => {
     await t.page.getByText('RECENT TARGETS').waitFor();
     await t.page.getByRole('link', { name: /KESTREL/ }).click();
     await t.page.waitForURL(`${origin}/p/Kestrel/7777`);
+  });
+
+  it('reaches the recent targets with Tab, shows the focus and opens one with Enter', async () => {
+    const { page } = await start('/');
+    const kestrel = page.getByRole('link', { name: /KESTREL/ });
+    await kestrel.waitFor();
+    await page.locator('main button[type=submit]').focus();
+    let tabs = 0;
+    while (!(await kestrel.evaluate((el) => el === document.activeElement)) && tabs++ < 10) await page.keyboard.press('Tab');
+    expect(await kestrel.evaluate((el) => el.matches(':focus-visible') && getComputedStyle(el).outlineStyle !== 'none')).toBe(true);
+    await page.keyboard.press('Enter');
+    await page.waitForURL(`${origin}/p/Kestrel/7777`);
   });
 });
 
@@ -150,6 +215,24 @@ describe('header', () => {
   });
 });
 
+describe('Riot ID fields', () => {
+  it('sends every key typed after "#" to the tag, however fast, in the header and at home', async () => {
+    const { page } = await start('/');
+    for (const form of [page.getByRole('search'), page.locator('main form')]) {
+      const name = form.getByPlaceholder('Nom');
+      const tag = form.getByPlaceholder('TAG');
+      // Keys back to back, a few times over: a focus handed over late loses keys to the name.
+      for (let attempt = 0; attempt < 4; attempt++) {
+        await name.fill('');
+        await tag.fill('');
+        await name.focus();
+        await page.keyboard.type('Ab Cd#euw');
+        expect([await name.inputValue(), await tag.inputValue()]).toEqual(['Ab Cd', 'EUW']);
+      }
+    }
+  });
+});
+
 describe('theme', () => {
   it('applies the tokens, the own classes below utilities and square controls', async () => {
     const t = await start('/setup');
@@ -169,7 +252,7 @@ describe('theme', () => {
     expect(await style('.text-cyan', 'color')).toBe('rgb(0, 217, 255)');
     await page.getByRole('link', { name: 'SETTINGS' }).hover();
     await expect.poll(() => style('a.eyebrow', 'color')).toBe('rgb(0, 217, 255)');
-    // Without the web fonts the stacks are still declared for their fallbacks.
+    // The stacks keep their fallbacks for when the web-font service cannot be reached.
     expect(await style('body', 'font-family')).toContain('Inter');
     expect(await style('.display', 'font-family')).toContain('Bricolage Grotesque');
     expect(await page.evaluate(() => document.documentElement.lang)).toBe('fr');

@@ -1,10 +1,11 @@
-import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, expect } from 'vitest';
+import { startFontService } from '../font-service.mjs';
 
 const here = import.meta.dirname;
 const DIST = resolve(here, '../../dist');
@@ -20,8 +21,15 @@ const MIME: Record<string, string> = {
   '.json': 'application/json',
 };
 
-/** Serves the build on loopback; a path that is not a file gets the page document. */
-export async function serveDist(): Promise<{ origin: string; close: () => Promise<void> }> {
+// The public web-font service's hosts as the page document names them.
+const FONT_HOSTS = /https:\/\/fonts\.(googleapis|gstatic)\.com/g;
+
+/**
+ * Serves the build on loopback; a path that is not a file gets the page document. With
+ * `fontService`, the document names that address in place of the public web-font service, as the
+ * program does with its font service setting.
+ */
+export async function serveDist(fontService?: string): Promise<{ origin: string; close: () => Promise<void> }> {
   if (!existsSync(join(DIST, 'index.html'))) throw new Error(`no build in ${DIST}: run npm run build`);
   const server: Server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
@@ -30,6 +38,10 @@ export async function serveDist(): Promise<{ origin: string; close: () => Promis
       file = join(DIST, 'index.html');
     }
     res.writeHead(200, { 'Content-Type': MIME[extname(file)] ?? 'application/octet-stream' });
+    if (fontService && file === join(DIST, 'index.html')) {
+      res.end(readFileSync(file, 'utf8').replace(FONT_HOSTS, fontService));
+      return;
+    }
     createReadStream(file).pipe(res);
   });
   await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
@@ -56,6 +68,9 @@ export async function launch(): Promise<{ context: BrowserContext; close: () => 
       '--disable-sync',
     ],
   });
+  // Half the test's limit: a wait that never ends fails naming what it waited for, before the test
+  // as a whole times out saying nothing.
+  context.setDefaultTimeout(15_000);
   return {
     context,
     close: async () => {
@@ -152,33 +167,31 @@ const PNG = Buffer.from(
   'base64',
 );
 
-export async function openPage(context: BrowserContext, origin: string, fixtures: Fixtures): Promise<TestPage> {
+/** Opens a page whose own origin and web-font service (when given) are on loopback. */
+export async function openPage(
+  context: BrowserContext,
+  origin: string,
+  fixtures: Fixtures,
+  fontService?: string,
+): Promise<TestPage> {
   const page = await context.newPage();
   const strays: string[] = [];
   const errors: string[] = [];
   page.on('pageerror', (err) => errors.push(err.message));
   page.on('console', (msg) => {
-    // The aborted font files are expected; anything else is the page's fault.
-    if (msg.type() === 'error' && !msg.location().url.startsWith('https://fonts.gstatic.com')) {
-      errors.push(msg.text());
-    }
+    if (msg.type() === 'error') errors.push(msg.text());
   });
   await page.addInitScript(installStandIn, fixtures);
   await page.route(
-    (url) => url.origin !== origin,
+    (url) => url.origin !== origin && url.origin !== fontService,
     (route) => {
       const url = new URL(route.request().url());
-      if (url.host === 'fonts.googleapis.com') {
-        return route.fulfill({ path: join(FIXTURES, 'fonts.css'), contentType: 'text/css' });
-      }
       if (url.host === 'ddragon.leagueoflegends.com' && url.pathname === '/api/versions.json') {
         return route.fulfill({ path: join(FIXTURES, 'versions.json'), contentType: 'application/json' });
       }
       if (url.host === 'ddragon.leagueoflegends.com' || url.host === 'raw.communitydragon.org') {
         return route.fulfill({ body: PNG, contentType: 'image/png' });
       }
-      // The font files are not served here: the stacks fall back to the next families.
-      if (url.host === 'fonts.gstatic.com') return route.abort('internetdisconnected');
       strays.push(url.href);
       return route.abort('blockedbyclient');
     },
@@ -203,28 +216,53 @@ export async function openPage(context: BrowserContext, origin: string, fixtures
   };
 }
 
+export interface Drawn {
+  path: string;
+  text: string;
+}
+
+/**
+ * Keeps the page's text (images' alternative texts included) and address at every change of its
+ * document from now on, so that a state drawn for a moment between two answers is seen too.
+ */
+export async function recordTexts(page: Page): Promise<() => Promise<Drawn[]>> {
+  await page.evaluate(() => {
+    const seen: Drawn[] = [];
+    Object.assign(window, { __drawn: seen });
+    new MutationObserver(() => {
+      const alts = [...document.images].map((img) => img.alt).join(' ');
+      seen.push({ path: decodeURIComponent(location.pathname), text: `${document.body.innerText} ${alts}` });
+    }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
+  return () => page.evaluate(() => (window as unknown as { __drawn: Drawn[] }).__drawn);
+}
+
 export const ok = (value: unknown) => ({ ok: true as const, value });
 export const fail = (error: string) => ({ ok: false as const, error });
 
 /**
- * One browser and one server for a test file. `start` opens a page at a path with the base
- * fixtures and the test's own; after each test, a page that reached an unanswered host or logged
- * an error it did not take out of `errors` fails the test.
+ * One browser, one server and one web-font service for a test file: every page is drawn in the
+ * fonts users see. `start` opens a page at a path with the base fixtures and the test's own; after
+ * each test, a page that reached an unanswered host or logged an error it did not take out of
+ * `errors` fails the test. `fontRequests()` lists what the pages asked the font service.
  */
 export function browserSuite(base: Fixtures) {
   let origin = '';
   let context: BrowserContext;
+  let fonts: Awaited<ReturnType<typeof startFontService>> | undefined;
   let stop: (() => Promise<void>) | undefined;
   let open: TestPage[] = [];
 
   beforeAll(async () => {
-    const server = await serveDist();
+    fonts = await startFontService();
+    const server = await serveDist(fonts.origin);
     const browser = await launch();
     origin = server.origin;
     context = browser.context;
     stop = async () => {
       await browser.close();
       await server.close();
+      await fonts?.close();
     };
     mkdirSync(SHOTS, { recursive: true });
   });
@@ -234,18 +272,21 @@ export function browserSuite(base: Fixtures) {
   });
 
   afterEach(async () => {
-    for (const t of open) {
+    // Every page closes before any check, so a failed check cannot leave its page to the next test.
+    const closing = open;
+    open = [];
+    for (const t of closing) await t.page.close();
+    for (const t of closing) {
       expect(t.strays).toEqual([]);
       expect(t.errors).toEqual([]);
-      await t.page.close();
     }
-    open = [];
   });
 
   return {
     origin: () => origin,
+    fontRequests: () => fonts?.requests ?? [],
     async start(path: string, fixtures: Fixtures = {}, beforeLoad?: (page: Page) => Promise<void>) {
-      const t = await openPage(context, origin, { ...base, ...fixtures });
+      const t = await openPage(context, origin, { ...base, ...fixtures }, fonts?.origin);
       open.push(t);
       await beforeLoad?.(t.page);
       await t.page.goto(origin + path);

@@ -2,7 +2,9 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it, onTestFinished } from 'vitest';
 import { toLocalIsoDate } from '../../lib/calendar';
+import { MATCH_WITH_TIMELINE, matchDetailFixture, matchTimelineFixture } from '../fixtures/match';
 import { rateLimit, recentTargets, seasons } from './fixtures/data';
+import { matchEntry } from '../fixtures/matches';
 import { activityOf, historyGames } from './fixtures/history';
 import { profile } from './fixtures/player';
 import { SHOTS, browserSuite, fail, ok } from './harness';
@@ -28,7 +30,7 @@ const text = (page: Page, selector: string) => page.locator(selector).first().in
 const gamesHeader = (page: Page) => text(page, '[data-section="02"] header');
 
 describe('history page', () => {
-  it('loads the profile, then the activity and up to 5,000 games, and draws the page', async () => {
+  it('loads the profile, then up to 5,000 games, and draws the page', async () => {
     // The page's clock stands at 2025-06-15 12:00 UTC, 45 days and 14 hours after the running
     // season began (2025-04-30 22:00 UTC): the window counts 46 days, and today is 2025-06-15.
     const now = Date.UTC(2025, 5, 15, 12);
@@ -47,7 +49,8 @@ describe('history page', () => {
     await rows(page).first().waitFor();
 
     expect(await t.commands('get_profile_by_riot_id')).toEqual([{ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' }]);
-    expect(await t.commands('get_activity_timeline')).toEqual([{ puuid: NOVA, seasonCode: 'S2025_2' }]);
+    // The calendar's days come from the games: the back-end's activity is not asked for.
+    expect(await t.commands('get_activity_timeline')).toEqual([]);
     expect(await t.commands('get_match_history')).toEqual([{ puuid: NOVA, seasonCode: 'S2025_2', limit: 5000 }]);
 
     expect(await text(page, 'h1')).toBe('HISTORIQUE · NOVA PULSE');
@@ -109,6 +112,37 @@ describe('history page', () => {
     await expect.poll(() => rows(page).count()).toBe(20);
   });
 
+  it('returns from a match to the 40 games it showed, at their scroll position, by ← BACK and by the history', async () => {
+    const t = await suite.start(PATH, {
+      get_match_detail: ok(matchDetailFixture(MATCH_WITH_TIMELINE)),
+      get_match_timeline: ok(matchTimelineFixture(MATCH_WITH_TIMELINE)),
+    });
+    const { page } = t;
+    await rows(page).first().waitFor();
+    await page.getByRole('button', { name: '▼ LOAD MORE 20' }).click();
+    await expect.poll(() => rows(page).count()).toBe(40);
+    const game = rows(page).nth(37);
+    await game.scrollIntoViewIfNeeded();
+    const y = await page.evaluate(() => window.scrollY);
+    expect(y).toBeGreaterThan(1000);
+
+    const backs = [() => page.getByRole('button', { name: /← BACK/ }).click(), () => page.goBack()];
+    for (const [i, back] of backs.entries()) {
+      await game.click();
+      await page.waitForURL(/\/m\//);
+      await page.getByRole('button', { name: /← BACK/ }).waitFor();
+      // The games come a moment after the page, as from the back-end.
+      await t.answer('get_match_history', 'hold');
+      await back();
+      await page.waitForURL(`${suite.origin()}${PATH}`);
+      await t.release('get_match_history', ok(games45));
+      // The page loaded its games again, and shows as many as it did.
+      expect(await t.commands('get_match_history')).toHaveLength(i + 2);
+      await expect.poll(() => rows(page).count()).toBe(40);
+      await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(y);
+    }
+  });
+
   it('filters by calendar day and month, and a season change clears only the calendar selection', async () => {
     const t = await suite.start(`${PATH}?season=S2025_2`);
     const { page } = t;
@@ -138,6 +172,46 @@ describe('history page', () => {
     expect(await page.getByRole('button', { name: '✕ RESET (1)' }).count()).toBe(1);
     await page.getByRole('button', { name: '✕ RESET (1)' }).click();
     await expect.poll(() => gamesHeader(page)).toBe('02\nGAMES\n// TOUTES · 45 GAMES\n20 / 45 AFFICHÉS');
+  });
+
+  it('filters on a calendar day from the keyboard, as on a click', async () => {
+    const { page } = await suite.start(`${PATH}?season=S2025_2`);
+    await rows(page).first().waitFor();
+    const day = toLocalIsoDate(new Date(games45[10]!.gameCreation));
+    const onDay = games45.filter((g) => toLocalIsoDate(new Date(g.gameCreation)) === day).length;
+    const cell = page.locator(`[data-date="${day}"]`);
+    const outline = () => cell.evaluate((el) => getComputedStyle(el).outlineColor);
+    const unfocused = await outline();
+    await cell.focus();
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-date'))).toBe(day);
+    // The outline comes with a short transition.
+    await expect.poll(outline).not.toBe(unfocused);
+    await page.keyboard.press('Enter');
+    await expect.poll(() => gamesHeader(page)).toContain(`${onDay} GAMES · FILTRÉ ${day}`);
+    // A day without games is no stop for the keyboard.
+    const empty = await page.locator('[data-date]:not([tabindex])').count();
+    expect(empty).toBeGreaterThan(0);
+    await page.getByTestId('calendar-chip').click();
+    await expect.poll(() => gamesHeader(page)).not.toContain('FILTRÉ');
+    await cell.focus();
+    await page.keyboard.press(' ');
+    await expect.poll(() => gamesHeader(page)).toContain(`FILTRÉ ${day}`);
+  });
+
+  it('reaches the games with the keyboard, shows the focus and opens one with Enter', async () => {
+    const { page } = await suite.start(PATH, {
+      get_match_detail: ok(matchDetailFixture(MATCH_WITH_TIMELINE)),
+      get_match_timeline: ok(matchTimelineFixture(MATCH_WITH_TIMELINE)),
+    });
+    await rows(page).first().waitFor();
+    // Back from the button under the list: the last game shown.
+    await page.getByRole('button', { name: '▼ LOAD MORE 20' }).focus();
+    await page.keyboard.press('Shift+Tab');
+    const last = rows(page).nth(19);
+    expect(await last.evaluate((el) => el === document.activeElement && el.matches(':focus-visible'))).toBe(true);
+    expect(await last.evaluate((el) => getComputedStyle(el).outlineStyle)).not.toBe('none');
+    await page.keyboard.press('Enter');
+    await page.waitForURL(`${suite.origin()}/m/${games45[19]!.matchId}?root=${NOVA}`);
   });
 
   it('offers the other ranked queue when the chosen one has no game, and filters by champion', async () => {
@@ -189,7 +263,7 @@ describe('history page', () => {
     await page.locator('[data-compare=amber] select').selectOption('S2025_2');
     await page.locator('[data-compare=amber] [data-testid=activity-calendar]').waitFor();
     expect(await page.locator('[data-compare=amber] option').allInnerTexts()).toEqual(['S2025 Split 1', 'S2025 Split 2']);
-    expect((await t.commands('get_activity_timeline')).slice(1)).toEqual([
+    expect(await t.commands('get_activity_timeline')).toEqual([
       { puuid: NOVA, seasonCode: 'S2025_1' },
       { puuid: NOVA, seasonCode: 'S2025_1' },
       { puuid: NOVA, seasonCode: 'S2025_2' },
@@ -203,31 +277,114 @@ describe('history page', () => {
     await page.locator('[data-section="01"] [data-testid=activity-calendar]').waitFor();
   });
 
-  it('copies the calendar to the clipboard as a PNG image', async () => {
-    const t = await suite.start(PATH, {}, (page) =>
-      page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: suite.origin() }),
-    );
+  it('copies the calendar as the user sees it, scrolled to its newest days, without waiting for images', async () => {
+    // All seasons: a period far wider than the tile, which opens on its newest days. The static-data
+    // host never answers: the rows' images never load.
+    const t = await suite.start(PATH, {}, async (page) => {
+      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: suite.origin() });
+      await page.route((url) => url.pathname.endsWith('.png'), () => {});
+    });
     const { page } = t;
     await rows(page).first().waitFor();
+    expect(await page.getByTestId('calendar-scroll').evaluate((el) => el.scrollLeft)).toBeGreaterThan(1000);
     const button = page.getByTitle('Copier la heatmap en PNG dans le presse-papier');
+    // The outcome shows for under two seconds: the page notes every label the button takes, and a
+    // failed copy fails here rather than as a wait for a label that never comes.
+    await button.evaluate((b) => {
+      const labels: string[] = [];
+      (window as unknown as { copyLabels: string[] }).copyLabels = labels;
+      new MutationObserver(() => labels.push((b as HTMLElement).innerText.trim())).observe(b, {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
+    });
     await button.click();
-    await page.getByRole('button', { name: '✓ COPIED' }).waitFor();
+    const outcome = await page.waitForFunction(
+      () => (window as unknown as { copyLabels: string[] }).copyLabels.find((l) => ['✓ COPIED', '✕ ERROR'].includes(l)),
+      undefined,
+      // An image whose host never answers held the copy for 13 s.
+      { timeout: 10_000 },
+    );
+    expect(await outcome.jsonValue()).toBe('✓ COPIED');
+    // Each cell on screen, a day with games or not, as the image shows it at twice the page's size.
     const image = await page.evaluate(async () => {
       const [item] = await navigator.clipboard.read();
       const blob = await item!.getType('image/png');
       const bitmap = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const draw = canvas.getContext('2d')!;
+      draw.drawImage(bitmap, 0, 0);
       const tile = document.querySelector('[data-testid=activity-calendar]')!.getBoundingClientRect();
-      return { types: item!.types, width: bitmap.width, height: bitmap.height, tile: [tile.width, tile.height] };
+      const view = document.querySelector('[data-testid=calendar-scroll]')!.getBoundingClientRect();
+      const rgb = (text: string) => text.match(/[\d.]+/g)!.slice(0, 3).map(Number);
+      const cells = [...document.querySelectorAll<HTMLElement>('[data-testid=calendar-grid] [data-date]')]
+        .map((cell) => ({ cell, box: cell.getBoundingClientRect() }))
+        .filter(({ box }) => box.left >= view.left + 40 && box.right <= view.right)
+        .map(({ cell, box }) => {
+          const x = Math.round((box.left + box.width / 2 - tile.left) * 2);
+          const y = Math.round((box.top + box.height / 2 - tile.top) * 2);
+          return { date: cell.dataset.date, played: / games /.test(cell.title), page: rgb(getComputedStyle(cell).backgroundColor), image: [...draw.getImageData(x, y, 1, 1).data.slice(0, 3)] };
+        });
+      return { types: item!.types, width: bitmap.width, height: bitmap.height, tile: [tile.width, tile.height], cells };
     });
     expect(image.types).toEqual(['image/png']);
     // Twice the tile's size, give or take the rounding of a fractional CSS size.
     expect(Math.abs(image.width - image.tile[0]! * 2)).toBeLessThan(2);
     expect(Math.abs(image.height - image.tile[1]! * 2)).toBeLessThan(2);
+    const played = image.cells.filter((c) => c.played);
+    expect(played.map((c) => c.date)).toContain(toLocalIsoDate(new Date(NEWEST)));
+    // A played day is drawn in its own colour; an empty one over the dark background, not in a colour.
+    for (const c of played) expect({ date: c.date, image: c.image }).toEqual({ date: c.date, image: c.page });
+    for (const c of image.cells.filter((c) => !c.played)) expect(Math.max(...c.image), c.date).toBeLessThan(40);
     await page.getByRole('button', { name: '📋 COPY PNG' }).waitFor({ timeout: 5000 });
   });
 });
 
 describe('activity calendar', () => {
+  it('filters a coloured day to its own games in a time zone other than UTC', async () => {
+    // Paris: 23:41 UTC on 23 October is 01:41 on the 24th; summer time ends on the 26th.
+    const games = [
+      matchEntry({ matchId: 'EUW1_4', gameCreation: Date.UTC(2025, 9, 26, 23, 30) }),
+      matchEntry({ matchId: 'EUW1_3', gameCreation: Date.UTC(2025, 9, 25, 22, 30), win: false }),
+      matchEntry({ matchId: 'EUW1_2', gameCreation: Date.UTC(2025, 9, 23, 23, 41) }),
+      matchEntry({ matchId: 'EUW1_1', gameCreation: Date.UTC(2025, 9, 23, 12), win: false }),
+    ];
+    const now = Date.UTC(2025, 10, 1, 12);
+    const t = await suite.start(
+      `${PATH}?season=S2025_2`,
+      { get_activity_timeline: ok(activityOf(games)), get_match_history: ok(games) },
+      async (p) => {
+        await p.clock.setFixedTime(now);
+        const cdp = await p.context().newCDPSession(p);
+        await cdp.send('Emulation.setTimezoneOverride', { timezoneId: 'Europe/Paris' });
+      },
+    );
+    const { page } = t;
+    onTestFinished(() => page.clock.setSystemTime(Date.now()));
+    await rows(page).first().waitFor();
+
+    const coloured = page.locator('[data-testid=calendar-grid] [data-date][title*=" games "]');
+    expect(await coloured.evaluateAll((cells) => cells.map((c) => c.getAttribute('data-date')))).toEqual([
+      '2025-10-23',
+      '2025-10-24',
+      '2025-10-26',
+      '2025-10-27',
+    ]);
+    for (const [day, id] of [
+      ['2025-10-23', 'EUW1_1'],
+      ['2025-10-24', 'EUW1_2'],
+      ['2025-10-26', 'EUW1_3'],
+      ['2025-10-27', 'EUW1_4'],
+    ]) {
+      await page.locator(`[data-date="${day}"]`).click();
+      await expect.poll(() => gamesHeader(page)).toContain(`FILTRÉ ${day}`);
+      expect(await rows(page).evaluateAll((links) => links.map((a) => a.getAttribute('href')))).toEqual([`/m/${id}?root=${NOVA}`]);
+      await page.locator(`[data-date="${day}"]`).click();
+      await expect.poll(() => gamesHeader(page)).not.toContain('FILTRÉ');
+    }
+  });
+
   it('opens a long period on its newest days and keeps the weekday labels in view while it scrolls', async () => {
     // All seasons: from the first season's start, nearly two years, far wider than the tile.
     const { page } = await suite.start(PATH, {}, (p) => p.setViewportSize({ width: 1024, height: 720 }));

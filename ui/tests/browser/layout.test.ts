@@ -6,7 +6,8 @@ import { MATCH_WITH_TIMELINE, matchDetailFixture, matchTimelineFixture } from '.
 import { coplayer, sharedMatches } from './fixtures/coplayers';
 import { rateLimit, seasons } from './fixtures/data';
 import { activityOf, historyGames } from './fixtures/history';
-import { activity, champions, history, participant, performance, profile, roles } from './fixtures/player';
+import { participant, playerSections, profile } from './fixtures/player';
+import { drawingFaults } from '../drawingFaults.mjs';
 import { SHOTS, browserSuite, fail, ok, type Fixtures, type TestPage } from './harness';
 
 // Every name the pages draw carries accents, most of them on capitals in the display face.
@@ -85,12 +86,7 @@ const suite = browserSuite({
   get_seasons: ok(seasons),
   get_recent_targets: ok(targets),
   get_profile_by_riot_id: ok(ZOE),
-  get_match_history: ok(history),
-  get_role_stats: ok(roles),
-  get_champion_stats: ok(champions),
-  get_performance_stats: ok(performance),
-  get_activity_timeline: ok(activity()),
-  get_live_game: ok(null),
+  ...playerSections,
   get_champ_select_lobby: ok(null),
   get_coplayers: ok(coplayers),
   get_coplayer_matches: ok(sharedMatches),
@@ -340,31 +336,217 @@ describe('Riot ID fields', () => {
     }
   });
 
-  it('puts a validation message under the header search without moving its fields', async () => {
-    const { page } = await suite.start('/', {}, (p) => p.setViewportSize(SMALL));
-    const rects = () =>
-      page.evaluate(() =>
-        ['header', 'header input[placeholder="Nom"]', 'header input[placeholder="TAG"]', 'header button[type=submit]'].map((s) => {
-          const r = document.querySelector(s)!.getBoundingClientRect();
-          return [r.left, r.top, r.width, r.height];
-        }),
+  // The longest messages of both parts at once.
+  const BAD_NAME = 'Ab\tc';
+  const BAD_TAG = 'F R';
+  const MESSAGES = ['Nom : Caractères de contrôle interdits', 'Tag : Lettres et chiffres uniquement'];
+
+  /**
+   * Points over each line of the messages' text: what is drawn there, and what lies under the
+   * messages once they are hidden.
+   */
+  const overMessages = (page: Page) =>
+    page.getByTestId('riot-id-messages').evaluate((box) => {
+      const points: [number, number][] = [];
+      const range = document.createRange();
+      range.selectNodeContents(box);
+      for (const line of range.getClientRects()) {
+        for (const x of [line.left + 1, (line.left + line.right) / 2, line.right - 1]) points.push([x, (line.top + line.bottom) / 2]);
+      }
+      const shown = points.filter(([x, y]) => !box.contains(document.elementFromPoint(x, y)));
+      (box as HTMLElement).style.visibility = 'hidden';
+      const under = points.map(([x, y]) => document.elementFromPoint(x, y));
+      (box as HTMLElement).style.visibility = '';
+      return {
+        lines: points.length / 3,
+        // Points where something else is drawn over the messages.
+        hidden: shown.length,
+        // What the messages cover: only the room that holds them.
+        covered: [...new Set(under.filter((el) => el !== box.parentElement).map((el) => el?.outerHTML.slice(0, 80)))],
+      };
+    });
+
+  for (const size of [SMALL, { width: 1280, height: 800 }]) {
+    it(`shows the header search's message in the header at ${size.width} × ${size.height}, covering nothing, fields unmoved`, async () => {
+      // A player page: its tab bar lies right under the header. The quota meter waits, so it takes
+      // its widest form and leaves the least room beside the search.
+      const { page } = await suite.start(ZOE_PATH, { get_rate_limit_status: ok({ ...rateLimit, waiting: true }) }, (p) =>
+        p.setViewportSize(size),
       );
-    // The quota meter beside the search is drawn once its figures come.
-    await page.locator('header').getByText('12/100').waitFor();
-    const before = await rects();
-    await page.locator('header input[placeholder="Nom"]').fill('Zo');
-    await page.locator('header input[placeholder="TAG"]').fill('F R');
-    const message = page.locator('header').getByText('Nom : Minimum 3 caractères');
-    await message.waitFor();
-    await page.locator('header').getByText('Tag : Lettres et chiffres uniquement').waitFor();
-    expect(await rects()).toEqual(before);
-    // Below the fields, and the window still does not scroll sideways.
-    const [field, shown] = await Promise.all(
-      ['header input[placeholder="Nom"]', 'header >> text=Nom : Minimum 3 caractères'].map((s) =>
-        page.locator(s).evaluate((el) => el.getBoundingClientRect().toJSON()),
-      ),
+      const rects = () =>
+        page.evaluate(() =>
+          ['header input[placeholder="Nom"]', 'header input[placeholder="TAG"]', 'header button[type=submit]', 'header', 'main'].map((s) => {
+            const r = document.querySelector(s)!.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];
+          }),
+        );
+      const messages = page.getByTestId('riot-id-messages');
+      // In the header, drawn over the header alone and by itself.
+      const check = async () => {
+        expect(await rects()).toEqual(before);
+        const inside = await page.evaluate(() => {
+          const header = document.querySelector('header')!;
+          const box = document.querySelector('[data-testid="riot-id-messages"]')!.getBoundingClientRect();
+          const outer = header.getBoundingClientRect();
+          const border = parseFloat(getComputedStyle(header).borderBottomWidth);
+          return box.top >= outer.top && box.bottom <= outer.bottom - border && box.left >= outer.left && box.right <= outer.right;
+        });
+        expect(inside).toBe(true);
+        expect(await messages.evaluate((el) => getComputedStyle(el).backgroundColor)).not.toBe('rgba(0, 0, 0, 0)');
+        const over = await overMessages(page);
+        expect(over.lines).toBeGreaterThanOrEqual(1);
+        expect(over).toMatchObject({ hidden: 0, covered: [] });
+        expect(await sideways(page)).toBe(0);
+      };
+      await page.locator('header').getByText('attente').waitFor();
+      await page.getByRole('link', { name: 'OVERVIEW' }).waitFor();
+      const before = await rects();
+
+      // Both parts wrong: the name's message first, then the tag's once the name is right.
+      await page.locator('header input[placeholder="Nom"]').fill(BAD_NAME);
+      await page.locator('header input[placeholder="TAG"]').fill(BAD_TAG);
+      await messages.getByText(MESSAGES[0]!).waitFor();
+      expect(await messages.innerText()).toBe(MESSAGES[0]);
+      await check();
+      await page.screenshot({ path: join(SHOTS, `header-messages-${size.width}.png`), clip: { x: 0, y: 0, width: size.width, height: 160 } });
+      await page.locator('header input[placeholder="Nom"]').fill('Zoé');
+      await expect.poll(() => messages.innerText()).toBe(MESSAGES[1]);
+      await check();
+    });
+  }
+
+  it("puts the home form's messages on a line of their own under the fields, inside the tile", async () => {
+    const { page } = await suite.start('/', {}, (p) => p.setViewportSize(SMALL));
+    const main = (s: string) => page.locator('main').locator(s);
+    const button = await main('button[type=submit]').boundingBox();
+    await main('input[placeholder="Nom"]').fill(BAD_NAME);
+    await main('input[placeholder="TAG"]').fill(BAD_TAG);
+    const messages = page.getByTestId('riot-id-messages');
+    for (const text of MESSAGES) await messages.getByText(text).waitFor();
+    const [field, shown, tile] = await Promise.all(
+      [main('input[placeholder="Nom"]'), messages, main('form')].map((l) => l.evaluate((el) => el.getBoundingClientRect().toJSON())),
     );
     expect(shown.top).toBeGreaterThanOrEqual(field.bottom);
-    expect(await sideways(page)).toBe(0);
+    expect(shown.left).toBeGreaterThanOrEqual(tile.left);
+    expect(shown.right).toBeLessThanOrEqual(tile.right);
+    expect(shown.bottom).toBeLessThanOrEqual(tile.bottom);
+    // The season and the button keep their row with the fields.
+    expect(await main('button[type=submit]').boundingBox()).toEqual(button);
+    expect(await overMessages(page)).toMatchObject({ hidden: 0, covered: [] });
+  });
+});
+
+
+describe('long and accented Riot IDs at both window sizes', () => {
+  const RIOT_IDS: [string, string][] = [
+    ['WWWWWWWWWWWWWWWW', 'WWWWW'],
+    ['Zoé Éclair', 'FR1'],
+    ['Élodie', 'FR1'],
+  ];
+  const SIZES = [
+    { width: 1280, height: 800 },
+    { width: 1024, height: 720 },
+  ];
+  const ROOT = 'puuid-root';
+  const rankOf = { tier: 'DIAMOND', division: 'II', leaguePoints: 34 };
+
+  /** Every page names the viewed player, and the others where a page lists them, by these Riot IDs. */
+  const fixturesFor = ([gameName, tagLine]: [string, string]): Fixtures => {
+    const others = RIOT_IDS.filter(([n]) => n !== gameName);
+    const names = [[gameName, tagLine], ...others, ...NAMES.slice(0, 7).map((n) => [n, 'EUW'])] as [string, string][];
+    let n = 0;
+    const matchDetail: MatchDetail = {
+      ...detail,
+      teams: detail.teams.map((team) => ({
+        ...team,
+        participants: team.participants.map((p) => {
+          const [name, tag] = names[n++]!;
+          return { ...p, puuid: name === gameName ? ROOT : p.puuid, gameName: name, tagLine: tag, ...rankOf };
+        }),
+      })),
+    };
+    return {
+      get_recent_targets: ok(RIOT_IDS.map(([name, tag], i) => ({ ...targets[0]!, puuid: `p-${i}`, gameName: name, tagLine: tag }))),
+      get_profile_by_riot_id: ok(profile({ puuid: ROOT, gameName, tagLine })),
+      get_coplayers: ok(names.slice(1).map((id, i) => coplayer(`puuid-co-${i}`, id, { totalGames: 120 - i, gamesWith: 60, winsWith: 33, gamesVs: 60, winsVs: 27 }))),
+      get_live_game: ok({
+        ...live,
+        participants: live.participants.map((p, i) => ({
+          ...p,
+          puuid: i === 0 ? ROOT : p.puuid,
+          gameName: names[i]![0],
+          tagLine: names[i]![1],
+          ...rankOf,
+        })),
+      }),
+      get_match_detail: ok(matchDetail),
+    };
+  };
+
+  const player = (gameName: string, tagLine: string) => `/p/${encodeURIComponent(gameName)}/${encodeURIComponent(tagLine)}`;
+  const PAGES: { name: string; path: (id: [string, string]) => string; ready: (t: TestPage) => Promise<void> }[] = [
+    { name: 'home', path: () => '/', ready: async ({ page }) => void (await page.locator('main a[href^="/p/"]').nth(2).waitFor()) },
+    {
+      name: 'player',
+      path: ([n, t]) => player(n, t),
+      ready: async ({ page }) => void (await page.locator('main a[href^="/m/"]').first().waitFor()),
+    },
+    { name: 'champions', path: ([n, t]) => `${player(n, t)}/champions`, ready: async ({ page }) => void (await page.locator('tbody tr').first().waitFor()) },
+    {
+      name: 'history',
+      path: ([n, t]) => `${player(n, t)}/lp-gains`,
+      ready: async ({ page }) => void (await page.locator('[data-testid=history-list] a[href^="/m/"]').first().waitFor()),
+    },
+    {
+      name: 'co-players, a row open',
+      path: ([n, t]) => `${player(n, t)}/coplayers`,
+      ready: async ({ page }) => {
+        await page.locator('tr[data-puuid]').first().locator('td').nth(1).click();
+        await page.locator('tr[aria-expanded="true"] + tr a[href^="/m/"]').first().waitFor();
+      },
+    },
+    { name: 'live', path: ([n, t]) => `${player(n, t)}/live`, ready: async ({ page }) => void (await page.locator('[data-participant]').nth(9).waitFor()) },
+    // The timeline names champions, not players.
+    ...['overview', 'graphiques', 'build'].map((tab) => ({
+      name: `match ${tab}`,
+      path: () => `/m/${MATCH_WITH_TIMELINE}?root=${ROOT}&tab=${tab}`,
+      ready: async ({ page }: TestPage) => {
+        await page.getByTestId('match-header').waitFor();
+        await page.getByText('Chargement de la timeline…').waitFor({ state: 'detached' });
+      },
+    })),
+  ];
+
+  const cases = RIOT_IDS.flatMap((id) =>
+    SIZES.flatMap((size) => PAGES.map((page) => ({ id, size, page, label: `${page.name}, ${id.join('#')} at ${size.width}` }))),
+  );
+  it.each(cases)('$label: no text over another, every tag whole, no sideways scroll', async ({ id, size, page: { name, path, ready } }) => {
+    const t = await suite.start(path(id), fixturesFor(id), (page) => page.setViewportSize(size));
+    await ready(t);
+    await t.page.evaluate(() => document.fonts.ready);
+    await t.page.screenshot({ path: join(SHOTS, `riot-id-${size.width}-${id[1]}-${id[0].length}-${name.replace(/[^a-z]+/g, '-')}.png`), fullPage: true });
+    // The page names the player it is drawn for.
+    expect(await t.page.evaluate(() => document.body.textContent!.toUpperCase())).toContain(id[0].toUpperCase());
+    expect(await sideways(t.page)).toBe(0);
+    expect(await t.page.evaluate(drawingFaults, RIOT_IDS.map(([, tag]) => tag))).toEqual([]);
+  });
+});
+
+describe('the header', () => {
+  it('keeps the search fields put whatever the quota meter shows', async () => {
+    const fields = async (status: typeof rateLimit, shown: string) => {
+      const { page } = await suite.start('/', { get_rate_limit_status: ok(status) }, (p) => p.setViewportSize(SMALL));
+      await page.locator('header').getByText(shown, { exact: true }).waitFor();
+      await page.evaluate(() => document.fonts.ready);
+      return page.evaluate(() =>
+        ['header input[placeholder="Nom"]', 'header input[placeholder="TAG"]', 'header button[type=submit]'].map((s) => {
+          const r = document.querySelector(s)!.getBoundingClientRect();
+          return [r.left, r.width];
+        }),
+      );
+    };
+    const idle = await fields({ ...rateLimit, longUsed: 3 }, '3/100');
+    const waiting = await fields({ ...rateLimit, longUsed: 100, shortUsed: 20, waiting: true }, 'attente');
+    expect(waiting).toEqual(idle);
   });
 });

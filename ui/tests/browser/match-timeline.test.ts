@@ -28,12 +28,13 @@ const header = (page: Page) => page.getByText(/^\d+ événements$/);
 const rows = (page: Page) => page.locator('[data-event-key]:not(g)');
 const markers = (page: Page) => page.locator('[data-testid="minimap"] g[data-event-key]');
 
-/** Whether a list row shows whole inside the list's scroll box. */
+/** Whether a list row shows whole inside the list's scroll box and inside the window. */
 const inListView = (row: Locator) =>
   row.evaluate((el) => {
     const r = el.getBoundingClientRect();
     const b = (el.parentElement as HTMLElement).getBoundingClientRect();
-    return r.top >= b.top - 1 && r.bottom <= b.bottom + 1;
+    const inBox = r.top >= b.top - 1 && r.bottom <= b.bottom + 1;
+    return inBox && r.top >= 0 && r.bottom <= document.documentElement.clientHeight + 1;
   });
 
 async function openTimeline(page: Page) {

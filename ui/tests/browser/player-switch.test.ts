@@ -6,7 +6,7 @@ import { matchEntry } from '../fixtures/matches';
 import { coplayer, coplayers } from './fixtures/coplayers';
 import { rateLimit, recentTargets, seasons } from './fixtures/data';
 import { activity, champions, history, liveGame, participant, performance, profile, roles } from './fixtures/player';
-import { SHOTS, browserSuite, fail, ok, type Answer, type Rule, type TestPage } from './harness';
+import { SHOTS, browserSuite, fail, ok, recordTexts, type Answer, type Drawn, type Rule, type TestPage } from './harness';
 
 // Zoé is drawn first; then the address moves to Kestrel, whose answers the test holds back.
 const ZOE_ID = 'Zoé Éclair#FR1';
@@ -50,30 +50,40 @@ const suite = browserSuite({
   consolidate_riot_id: ok([2, 14]),
 });
 
-interface Drawn {
-  path: string;
-  text: string;
+/**
+ * Answers the held call of `cmd` (whose arguments hold `args`) and marks that moment in the recorded
+ * texts, in the same turn of the page: what precedes the mark was drawn before the answer came.
+ */
+async function releaseMarked(page: Page, cmd: string, envelope: unknown, args?: Record<string, unknown>) {
+  await page.waitForFunction(([c, a]) => window.__standin.pending(c, a) > 0, [cmd, args] as const);
+  await page.evaluate(([c, e, a]) => {
+    (window as unknown as { __drawn: Drawn[] }).__drawn.push({ path: '', text: `answered ${c}` });
+    window.__standin.release(c, e, a);
+  }, [cmd, envelope, args] as const);
 }
 
-/**
- * Keeps the page's text (images' alternative texts included) and address at every change of its
- * document from now on, so that a state drawn for a moment between two answers is seen too.
- */
-async function recordTexts(page: Page): Promise<() => Promise<Drawn[]>> {
-  await page.evaluate(() => {
-    const seen: Drawn[] = [];
-    Object.assign(window, { __drawn: seen });
-    new MutationObserver(() => {
-      const alts = [...document.images].map((img) => img.alt).join(' ');
-      seen.push({ path: decodeURIComponent(location.pathname), text: `${document.body.innerText} ${alts}` });
-    }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
-  });
-  return () => page.evaluate(() => (window as unknown as { __drawn: Drawn[] }).__drawn);
+/** The recorded texts drawn before the answer to `cmd` came (see `releaseMarked`). */
+async function drawnBeforeAnswer(seen: () => Promise<Drawn[]>, cmd: string): Promise<Drawn[]> {
+  const drawn = await seen();
+  const end = drawn.findIndex((d) => d.path === '' && d.text === `answered ${cmd}`);
+  expect(end, `the answer to ${cmd} was marked`).toBeGreaterThan(0);
+  return drawn.slice(0, end);
 }
 
 /** What was drawn of Zoé at an address that is not hers. */
-const zoeElsewhere = async (seen: () => Promise<Drawn[]>) =>
-  (await seen()).filter((d) => !d.path.startsWith('/p/Zoé Éclair/') && ZOE_TEXT.test(d.text));
+const zoeElsewhere = (drawn: Drawn[]) =>
+  drawn.filter((d) => d.path !== '' && !d.path.startsWith('/p/Zoé Éclair/') && ZOE_TEXT.test(d.text));
+
+/** Ghost's error view from his crawl's start until it answered: every state reads "NOT FOUND." with the busy button. */
+function expectNotFoundThroughout(drawn: Drawn[]) {
+  const ghost = drawn.filter((d) => d.path === '/p/Ghost/0000');
+  const during = ghost.slice(ghost.findIndex((d) => d.text.includes('CRAWLING…')));
+  expect(during.length).toBeGreaterThan(0);
+  for (const { text } of during) {
+    expect(text).toContain('NOT FOUND.');
+    expect(text).toContain('CRAWLING…');
+  }
+}
 
 /** Goes to another player through the header's quick search, inside the same page. */
 async function search(page: Page, name: string, tag: string) {
@@ -118,7 +128,7 @@ describe('the player page at another player\'s address', () => {
     await t.release('get_match_history', ok(history.slice(1)), { puuid: 'puuid-kestrel' });
     await page.getByTestId('live-banner').getByText('Ember').waitFor();
     await matchRows(page).first().waitFor();
-    expect(await zoeElsewhere(seen)).toEqual([]);
+    expect(zoeElsewhere(await seen())).toEqual([]);
   });
 
   it('reads "NOT FOUND." with "CRAWLING…" throughout the crawl of an unknown Riot ID', async () => {
@@ -140,24 +150,31 @@ describe('the player page at another player\'s address', () => {
     await page.getByRole('button', { name: '▶ START CRAWL' }).click();
     const crawling = page.getByRole('button', { name: 'CRAWLING…' });
     await crawling.waitFor();
+    expect(await crawling.isDisabled()).toBe(true);
     await t.emit('crawl:progress', { puuid: null, phase: 'starting', done: 0, total: 0, message: 'Saison : S2025 Split 2' });
     await t.emit('crawl:progress', { puuid: 'puuid-ghost', phase: 'matches', done: 3, total: 9, message: null });
-    await page.waitForTimeout(100);
-    expect(await page.getByText('NOT FOUND.').isVisible()).toBe(true);
-    expect(await crawling.isDisabled()).toBe(true);
     await page.screenshot({ path: join(SHOTS, 'player-not-found-crawling.png') });
     expect(await t.commands('crawl_player')).toEqual([{ riotId: 'Ghost#0000', seasonCode: null }]);
-    expect(await zoeElsewhere(seen)).toEqual([]);
 
     await t.answer('get_profile_by_riot_id', ok(profile({ puuid: 'puuid-ghost', gameName: 'Ghost', tagLine: '0000' })));
     await t.answer('get_champion_stats', ok([]));
-    await t.release('crawl_player', ok(null));
+    await releaseMarked(page, 'crawl_player', ok(null));
     await page.locator('h1', { hasText: 'GHOST' }).waitFor();
+    // The page Ghost's crawl brings shows where it stood: the progress reached the page during the crawl.
+    await expect.poll(() => page.getByTestId('crawl-progress').innerText()).toContain('3 / 9');
+    const drawn = await drawnBeforeAnswer(seen, 'crawl_player');
+    expectNotFoundThroughout(drawn);
+    expect(zoeElsewhere(drawn)).toEqual([]);
   });
 
   it('leaves a refresh running for one player behind: the next player can be crawled from its own error view', async () => {
     const t = await suite.start(ZOE_PATH, {
       get_profile_by_riot_id: [...byPlayer(ok(zoe), ok(kestrel)), { args: { riotId: 'Ghost#0000' }, answer: fail('not found') }],
+      // Zoé's refresh would end with a notice of its merges; Ghost's ends with none.
+      consolidate_riot_id: [
+        { args: { riotId: ZOE_ID }, answer: ok([2, 14]) },
+        { args: { riotId: 'Ghost#0000' }, answer: ok([0, 0]) },
+      ],
       crawl_player: 'hold',
     });
     const { page } = t;
@@ -165,6 +182,7 @@ describe('the player page at another player\'s address', () => {
     await page.getByRole('button', { name: '↻ REFRESH' }).click();
     await page.getByRole('button', { name: 'CRAWL…' }).waitFor();
 
+    const seen = await recordTexts(page);
     await search(page, 'Ghost', '0000');
     await page.getByText('ERROR.').waitFor();
     const start = page.getByRole('button', { name: '▶ START CRAWL' });
@@ -175,13 +193,18 @@ describe('the player page at another player\'s address', () => {
       { riotId: 'Ghost#0000', seasonCode: null },
     ]);
 
-    // Zoé's refresh ends: its reload and its notice stay hers.
+    // Zoé's refresh ends first, then Ghost's crawl, which brings his page: Zoé's reload and notice
+    // stay hers, and Ghost's error view stayed as it was until his own crawl answered.
     await t.release('crawl_player', ok(null), { riotId: ZOE_ID });
-    await page.waitForTimeout(200);
-    expect(await page.getByText('NOT FOUND.').isVisible()).toBe(true);
-    expect(await page.getByRole('button', { name: 'CRAWLING…' }).isDisabled()).toBe(true);
-    expect(await page.getByRole('status').count()).toBe(0);
+    await t.answer('get_profile_by_riot_id', ok(profile({ puuid: 'puuid-ghost', gameName: 'Ghost', tagLine: '0000' })));
+    await t.answer('get_champion_stats', ok([]));
+    await releaseMarked(page, 'crawl_player', ok(null), { riotId: 'Ghost#0000' });
+    await page.locator('h1', { hasText: 'GHOST' }).waitFor();
     expect((await t.commands('get_profile_by_riot_id')).filter((c) => c.riotId === ZOE_ID)).toHaveLength(1);
+    const drawn = await drawnBeforeAnswer(seen, 'crawl_player');
+    expectNotFoundThroughout(drawn);
+    expect(zoeElsewhere(drawn)).toEqual([]);
+    expect(await page.getByRole('status').count()).toBe(0);
   });
 });
 
@@ -198,6 +221,8 @@ interface SubPageCase {
   loading: string;
   /** A text of Kestrel's answer, drawn once it arrives. */
   kestrelText: string;
+  /** Whether the page lists one season (the live page shows the game being played). */
+  seasonal: boolean;
 }
 
 const SUB_PAGES: SubPageCase[] = [
@@ -210,6 +235,7 @@ const SUB_PAGES: SubPageCase[] = [
     forKestrel: [coplayer('puuid-ember', ['Ember', 'FR2'])],
     loading: 'chargement…',
     kestrelText: 'Ember',
+    seasonal: true,
   },
   {
     name: 'champions',
@@ -220,6 +246,7 @@ const SUB_PAGES: SubPageCase[] = [
     forKestrel: champions.slice(5),
     loading: 'chargement…',
     kestrelText: 'Annie',
+    seasonal: true,
   },
   {
     name: 'history',
@@ -227,9 +254,11 @@ const SUB_PAGES: SubPageCase[] = [
     suffix: '/lp-gains',
     command: 'get_match_history',
     forZoe: [matchEntry({ matchId: 'EUW1_1', championName: 'Orianna', gameCreation: Date.now() - 3600_000 })],
-    forKestrel: [matchEntry({ matchId: 'EUW1_2', championName: 'Annie', gameCreation: Date.now() - 3600_000 })],
+    // Played in S2025 Split 1, so that it also shows as that season's game.
+    forKestrel: [matchEntry({ matchId: 'EUW1_2', championName: 'Annie', gameCreation: Date.UTC(2025, 1, 20) })],
     loading: 'LOADING ····',
     kestrelText: 'Annie',
+    seasonal: true,
   },
   {
     name: 'live',
@@ -240,6 +269,7 @@ const SUB_PAGES: SubPageCase[] = [
     forKestrel: kestrelGame,
     loading: "Recherche d'un lobby en cours (LCU + Spectator-V5)…",
     kestrelText: 'Ember',
+    seasonal: false,
   },
 ];
 
@@ -257,6 +287,66 @@ describe('a player sub-page at another player\'s address', () => {
     await t.release('get_profile_by_riot_id', ok(kestrel), { riotId: 'Kestrel#7777' });
     await t.release(c.command, ok(c.forKestrel), { puuid: 'puuid-kestrel' });
     await page.getByText(c.kestrelText).or(page.getByAltText(c.kestrelText)).first().waitFor();
-    expect(await zoeElsewhere(seen)).toEqual([]);
+    expect(zoeElsewhere(await seen())).toEqual([]);
+  });
+});
+
+describe('a player sub-page at another season of the same player', () => {
+  // Kestrel's answers stand for Zoé's other season.
+  it.each(SUB_PAGES.filter((c) => c.seasonal))('$name: keeps its list drawn until the season\'s answer comes', async (c) => {
+    const t = await suite.start(`${ZOE_PATH}${c.suffix}`, {
+      [c.command]: [
+        { args: { puuid: 'puuid-zoe', seasonCode: null }, answer: ok(c.forZoe) },
+        { args: { puuid: 'puuid-zoe', seasonCode: 'S2025_1' }, answer: 'hold' },
+      ],
+    });
+    const { page } = t;
+    const zoeList = page.getByText(c.zoeText).or(page.getByAltText(c.zoeText)).first();
+    await zoeList.waitFor();
+
+    const seen = await recordTexts(page);
+    await page.locator('main select:has(option[value=S2025_1])').selectOption('S2025_1');
+    await releaseMarked(page, c.command, ok(c.forKestrel), { seasonCode: 'S2025_1' });
+    await page.getByText(c.kestrelText).or(page.getByAltText(c.kestrelText)).first().waitFor();
+    const drawn = (await drawnBeforeAnswer(seen, c.command)).filter((d) => d.path !== '');
+    expect(drawn.length).toBeGreaterThan(0);
+    for (const { text } of drawn) {
+      expect(text).toContain(c.zoeText);
+      expect(text).not.toContain(c.loading);
+    }
+    expect(page.url()).toContain('season=S2025_1');
+  });
+});
+
+describe('the same player written another way', () => {
+  // The player page, then its sub-pages: each opened at a lower-case address.
+  const PAGES = [
+    { name: 'overview', zoeText: 'Orianna', suffix: '', tab: 'OVERVIEW', command: 'get_match_history', forZoe: history, loading: 'LOADING ····' },
+    ...SUB_PAGES.map((c) => ({ ...c, tab: c.suffix === '/coplayers' ? 'CO-JOUEURS' : c.suffix === '/lp-gains' ? 'HISTORIQUE' : c.name.toUpperCase() })),
+  ];
+
+  it.each(PAGES)('$name: another case or Unicode form keeps the page drawn and loads nothing again', async (c) => {
+    const lowerCase = 'zoé éclair#FR1';
+    const t = await suite.start(`/p/zo%C3%A9%20%C3%A9clair/FR1${c.suffix}`, {
+      get_profile_by_riot_id: [{ args: { riotId: lowerCase }, answer: ok(zoe) }, ...byPlayer(ok(zoe), 'hold')],
+      [c.command]: byPuuid(ok(c.forZoe), 'hold'),
+    });
+    const { page } = t;
+    await page.getByText(c.zoeText).or(page.getByAltText(c.zoeText)).first().waitFor({ timeout: 5000 });
+    const seen = await recordTexts(page);
+
+    // Capitals in decomposed form, then the page's own link to itself.
+    await moveTo(page, `/p/ZOE%CC%81%20E%CC%81CLAIR/FR1${c.suffix}`);
+    await page.locator('nav').getByRole('link', { name: c.tab, exact: true }).click({ timeout: 5000 });
+    // Another player's address starts a load: by then any load of the first would have started too.
+    await moveTo(page, `${KESTREL_PATH}${c.suffix}`);
+    await page.waitForFunction(() => window.__standin.pending('get_profile_by_riot_id', { riotId: 'Kestrel#7777' }) > 0, null, { timeout: 5000 });
+
+    // Sent as the address first wrote it, once.
+    expect((await t.commands('get_profile_by_riot_id')).map((a) => a.riotId)).toEqual([lowerCase, 'Kestrel#7777']);
+    expect(await t.commands(c.command)).toHaveLength(1);
+    const drawn = (await seen()).filter((d) => d.path.toLowerCase().normalize('NFC').startsWith('/p/zoé éclair/'));
+    expect(drawn.length).toBeGreaterThan(0);
+    expect(drawn.filter((d) => d.text.includes(c.loading) || !ZOE_TEXT.test(d.text))).toEqual([]);
   });
 });

@@ -2,8 +2,8 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { rateLimit, recentTargets, seasons } from './fixtures/data';
-import { activity, champions, history, liveGame, performance, profile, roles } from './fixtures/player';
-import { SHOTS, browserSuite, fail, ok, type Fixtures, type TestPage } from './harness';
+import { activity, history, liveGame, playerSections, profile, roles } from './fixtures/player';
+import { SHOTS, browserSuite, fail, ok, recordTexts, type Fixtures, type TestPage } from './harness';
 
 const NOVA = 'puuid-nova';
 const kestrel = profile({ puuid: 'puuid-kestrel', gameName: 'Kestrel', tagLine: '7777', ranks: [] });
@@ -11,12 +11,7 @@ const kestrel = profile({ puuid: 'puuid-kestrel', gameName: 'Kestrel', tagLine: 
 // Every section command answers for any puuid and season unless a test says otherwise.
 const player: Fixtures = {
   get_profile_by_riot_id: ok(profile()),
-  get_match_history: ok(history),
-  get_role_stats: ok(roles),
-  get_champion_stats: ok(champions),
-  get_performance_stats: ok(performance),
-  get_activity_timeline: ok(activity()),
-  get_live_game: ok(null),
+  ...playerSections,
 };
 
 const suite = browserSuite({
@@ -35,6 +30,20 @@ const SECTION_COMMANDS = [
   'get_activity_timeline',
 ];
 
+/**
+ * Waits until the page has drawn every change already under way, and run its effects: two crawl
+ * progress events in turn (a crawl's first, which every player page shows) are drawn after them.
+ */
+async function settled(t: TestPage) {
+  for (const message of ['settled 1', 'settled 2']) {
+    await t.emit('crawl:progress', { puuid: null, phase: 'starting', done: 0, total: 0, message });
+    // A page that stopped showing it fails here rather than waiting for the test's end.
+    await expect
+      .poll(() => t.page.getByTestId('crawl-progress').getByText(message).count(), { timeout: 10_000 })
+      .toBe(1);
+  }
+}
+
 async function sectionCalls(t: TestPage) {
   const calls = await t.calls();
   return calls.filter((c) => SECTION_COMMANDS.includes(c.cmd));
@@ -42,6 +51,13 @@ async function sectionCalls(t: TestPage) {
 
 const text = (page: Page, selector: string) => page.locator(selector).first().innerText();
 const rows = (page: Page) => page.locator('[data-section="04"] a[href^="/m/"]');
+
+/** The notice line's parts: each text with whether it wears the error colour. */
+const noticeParts = (page: Page) =>
+  page
+    .getByRole('status')
+    .locator('span')
+    .evaluateAll((spans) => spans.map((s) => [s.textContent?.trim(), s.classList.contains('text-magenta')]));
 
 /** Answers the page's text prompt with `answer`; records each prompt's message. */
 function answerPrompts(page: Page, answer: string | null) {
@@ -211,17 +227,17 @@ describe('refresh', () => {
     // Progress of this player and the puuid-less first event show; another player's does not.
     await t.emit('crawl:progress', { puuid: null, phase: 'starting', done: 0, total: 0, message: 'Saison : S2025 Split 2' });
     await page.getByText('Initialisation').waitFor();
+    const seen = await recordTexts(page);
     await t.emit('crawl:progress', { puuid: 'puuid-other', phase: 'matches', done: 3, total: 9, message: null });
-    await page.waitForTimeout(100);
-    expect(await page.getByTestId('crawl-progress').count()).toBe(0);
     await t.emit('crawl:progress', { puuid: NOVA, phase: 'matches', done: 2, total: 8, message: null });
     await page.getByText('2 / 8').waitFor();
+    expect((await seen()).filter((d) => d.text.includes('3 / 9'))).toEqual([]);
 
-    await t.release('crawl_player', ok({ puuid: NOVA, gameName: 'Nova Pulse', tagLine: 'EUW', newMatches: 8, skippedExisting: 0, failedMatches: 0, durationMs: 900 }));
+    await t.release('crawl_player', ok({ puuid: NOVA, gameName: 'Nova Pulse', tagLine: 'EUW', newMatches: 8, skippedExisting: 0, failedMatches: 0, failedIdPages: 0, durationMs: 900 }));
     const notice = page.getByRole('status');
     await notice.waitFor();
     expect(await notice.innerText()).toBe('2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.');
-    expect(await notice.getAttribute('class')).toContain('text-cyan');
+    expect(await noticeParts(page)).toEqual([['2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.', false]]);
     expect(await t.commands('consolidate_riot_id')).toEqual([{ riotId: 'Nova Pulse#EUW' }]);
     expect(await t.commands('crawl_player')).toEqual([{ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' }]);
     expect(await t.commands('get_profile_by_riot_id')).toHaveLength(2);
@@ -263,19 +279,25 @@ describe('refresh', () => {
     expect(await t.commands('crawl_player')).toHaveLength(2);
   });
 
-  it('tells in the error colour how many matches the crawl could not fetch, after a refresh and from home', async () => {
-    const summary = (failedMatches: number) =>
-      ok({ puuid: NOVA, gameName: 'Nova Pulse', tagLine: 'EUW', newMatches: 20, skippedExisting: 0, failedMatches, durationMs: 900 });
-    const t = await suite.start('/p/Nova%20Pulse/EUW', { consolidate_riot_id: ok([2, 14]), crawl_player: summary(5) });
+  const summary = (failedMatches: number, failedIdPages = 0) =>
+    ok({ puuid: NOVA, gameName: 'Nova Pulse', tagLine: 'EUW', newMatches: 20, skippedExisting: 0, failedMatches, failedIdPages, durationMs: 900 });
+
+  it('tells what the crawl could not do in the error colour and the rest in its own, after a refresh and from home', async () => {
+    const t = await suite.start('/p/Nova%20Pulse/EUW', { consolidate_riot_id: ok([2, 14]), crawl_player: summary(5, 2) });
     await rows(t.page).first().waitFor();
     await t.page.getByRole('button', { name: '↻ REFRESH' }).click();
     const notice = t.page.getByRole('status');
     await notice.waitFor();
     expect(await notice.innerText()).toBe(
       "Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau. " +
+        "Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète. " +
         '2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.',
     );
-    expect(await notice.getAttribute('class')).toContain('text-magenta');
+    expect(await noticeParts(t.page)).toEqual([
+      ["Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.", true],
+      ["Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète.", true],
+      ['2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.', false],
+    ]);
     await t.page.setViewportSize({ width: 1024, height: 720 });
     await t.page.screenshot({ path: join(SHOTS, 'player-failed-matches.png') });
 
@@ -287,11 +309,85 @@ describe('refresh', () => {
     await home.page.locator('main').getByPlaceholder('TAG').fill('FR1');
     await home.page.getByRole('button', { name: '▶ CRAWL' }).click();
     await home.page.waitForURL(/\/p\/Zo%C3%A9%20%C3%89clair\/FR1/);
-    const told = home.page.getByRole('status');
-    await told.waitFor();
-    expect(await told.innerText()).toBe("Erreur : 1 match n'a pas pu être récupéré. Un refresh le récupère à nouveau.");
-    expect(await told.getAttribute('class')).toContain('text-magenta');
+    await home.page.getByRole('status').waitFor();
+    expect(await noticeParts(home.page)).toEqual([
+      ["Erreur : 1 match n'a pas pu être récupéré. Un refresh le récupère à nouveau.", true],
+    ]);
     await home.page.screenshot({ path: join(SHOTS, 'home-crawl-failed-matches.png') });
+  });
+
+  it('after a refresh, draws every section from the back-end again and tells no recovered failure again', async () => {
+    const t = await suite.start('/', { crawl_player: summary(2, 1) });
+    const { page } = t;
+    await page.locator('main').getByPlaceholder('Nom').fill('Nova Pulse');
+    await page.locator('main').getByPlaceholder('TAG').fill('EUW');
+    await page.getByRole('button', { name: '▶ CRAWL' }).click();
+    await rows(page).first().waitFor();
+    await page.getByRole('status').waitFor();
+    expect(await rows(page).count()).toBe(2);
+    expect(await page.locator('[data-role="TOP"]').count()).toBe(1);
+
+    // The refresh recovers them all; the back-end now holds other games.
+    await t.answer('consolidate_riot_id', ok([0, 0]));
+    await t.answer('crawl_player', 'hold');
+    await t.answer('get_match_history', ok(history.slice(0, 1)));
+    await t.answer('get_role_stats', ok(roles.slice(0, 1)));
+    const before = (await sectionCalls(t)).length;
+    await page.getByRole('button', { name: '↻ REFRESH' }).click();
+    await t.release('crawl_player', summary(0));
+    await expect.poll(async () => (await sectionCalls(t)).length).toBe(before + SECTION_COMMANDS.length);
+    await expect.poll(() => rows(page).count()).toBe(1);
+    await expect.poll(() => page.locator('[data-role="TOP"]').count()).toBe(0);
+    expect(await page.getByRole('status').count()).toBe(0);
+
+    // Not after going home and Back, nor after a reload.
+    await page.getByRole('link', { name: 'SOLVANE' }).click();
+    await page.waitForURL(`${suite.origin()}/`);
+    await page.goBack();
+    await rows(page).first().waitFor();
+    expect(await page.getByRole('status').count()).toBe(0);
+    await page.reload();
+    await rows(page).first().waitFor();
+    expect(await page.getByRole('status').count()).toBe(0);
+  });
+
+  it('left and opened again during a refresh, waits for its crawl and then draws what it brought', async () => {
+    const t = await suite.start('/p/Nova%20Pulse/EUW', { consolidate_riot_id: ok([0, 0]), crawl_player: 'hold' });
+    const { page } = t;
+    await rows(page).first().waitFor();
+    await page.getByRole('button', { name: '↻ REFRESH' }).click();
+    await expect.poll(() => t.commands('crawl_player')).toHaveLength(1);
+    await page.getByRole('link', { name: 'SOLVANE' }).click();
+    await page.waitForURL(`${suite.origin()}/`);
+    await page.goBack();
+    await rows(page).first().waitFor();
+    const refresh = page.locator('main button', { hasText: /REFRESH|CRAWL/ });
+    expect(await refresh.innerText()).toBe('CRAWL…');
+    expect(await refresh.isDisabled()).toBe(true);
+
+    await t.answer('get_match_history', ok(history.slice(0, 1)));
+    await t.release('crawl_player', summary(3));
+    await page.getByRole('button', { name: '↻ REFRESH' }).waitFor();
+    await expect.poll(() => rows(page).count()).toBe(1);
+    expect(await noticeParts(page)).toEqual([
+      ["Erreur : 3 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.", true],
+    ]);
+  });
+
+  it('draws the player again when a crawl it did not start ends', async () => {
+    const t = await suite.start('/p/Nova%20Pulse/EUW');
+    const { page } = t;
+    await rows(page).first().waitFor();
+    const before = (await sectionCalls(t)).length;
+    await t.answer('get_match_history', ok(history.slice(0, 1)));
+    await t.emit('crawl:progress', { puuid: 'puuid-other', phase: 'done', done: 3, total: 3, message: null });
+    await t.emit('crawl:progress', { puuid: NOVA, phase: 'matches', done: 1, total: 2, message: null });
+    await page.getByText('1 / 2').waitFor();
+    expect((await sectionCalls(t)).length).toBe(before);
+    await t.emit('crawl:progress', { puuid: NOVA, phase: 'done', done: 2, total: 2, message: null });
+    await expect.poll(() => rows(page).count()).toBe(1);
+    expect((await sectionCalls(t)).length).toBe(before + SECTION_COMMANDS.length);
+    expect(await t.commands('get_profile_by_riot_id')).toHaveLength(2);
   });
 
   it('crawls a renamed account under its new name and moves there', async () => {
@@ -313,6 +409,7 @@ describe('refresh', () => {
       { riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' },
     ]);
     await expect.poll(() => t.commands('get_profile_by_riot_id')).toContainEqual({ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' });
+    await settled(t);
     expect(await page.getByText('ERROR.').count()).toBe(0);
   });
 });
@@ -338,7 +435,7 @@ describe('merge', () => {
     await expect.poll(() => prompts).toEqual([
       'Fusionner ce profil DANS un autre compte (saisir pseudo#tag du compte CIBLE / courant)',
     ]);
-    await t.page.waitForTimeout(100);
+    await settled(t);
     expect(await t.commands('get_profile_by_riot_id')).toHaveLength(1);
     expect(await t.page.getByRole('status').count()).toBe(0);
   });
@@ -357,7 +454,7 @@ describe('merge', () => {
     expect(await t.commands('merge_player_into')).toEqual([{ fromPuuid: NOVA, toPuuid: 'puuid-kestrel' }]);
     await page.locator('h1', { hasText: 'KESTREL' }).waitFor();
     expect(await page.getByRole('status').innerText()).toBe('14 matches reroutés vers Kestrel#7777.');
-    expect(await page.getByRole('status').getAttribute('class')).toContain('text-cyan');
+    expect(await noticeParts(page)).toEqual([['14 matches reroutés vers Kestrel#7777.', false]]);
     // about:blank and the one entry the moves replaced.
     expect(await page.evaluate(() => window.history.length)).toBe(2);
   });
@@ -370,7 +467,7 @@ describe('merge', () => {
     const notice = t.page.getByRole('status');
     await notice.waitFor();
     expect(await notice.innerText()).toBe(`Erreur fusion : ${error}`);
-    expect(await notice.getAttribute('class')).toContain('text-magenta');
+    expect(await noticeParts(t.page)).toEqual([[`Erreur fusion : ${error}`, true]]);
     expect(t.page.url()).toBe(`${suite.origin()}/p/Nova%20Pulse/EUW?season=S2025_2`);
   });
 });
@@ -428,7 +525,7 @@ describe('answers that arrive late', () => {
     await rows(page).first().waitFor();
     // Nova's sections, asked before the move, arrive last and are dropped.
     await t.release('get_match_history', ok(history), { puuid: NOVA });
-    await page.waitForTimeout(200);
+    await settled(t);
     expect(await rows(page).evaluateAll((links) => links.map((a) => a.getAttribute('href')))).toEqual([
       '/m/EUW1_7000?root=puuid-kestrel',
     ]);
@@ -446,7 +543,7 @@ describe('answers that arrive late', () => {
     await search(page, 'Kestrel', '7777');
     await page.locator('h1', { hasText: 'KESTREL' }).waitFor();
     await t.release('get_profile_by_riot_id', ok(profile()), { riotId: 'Nova Pulse#EUW' });
-    await page.waitForTimeout(200);
+    await settled(t);
     expect(await text(page, 'h1')).toBe('KESTREL#7777');
     expect(await t.commands('get_match_history')).toEqual([{ puuid: 'puuid-kestrel', seasonCode: null, limit: 20 }]);
   });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { crawlNoticeOf, crawlNoticeState, failedMatchesNotice } from '../../lib/crawlNotice';
+import { crawlFailureParts, failedIdPagesNotice, failedMatchesNotice } from '../../lib/crawlNotice';
 
 describe('failed matches notice', () => {
   it.each([
@@ -10,12 +10,29 @@ describe('failed matches notice', () => {
   ])('%d failed → %s', (failedMatches, notice) => {
     expect(failedMatchesNotice({ failedMatches })).toBe(notice);
   });
+});
 
-  it('travels in the navigation state only when a match failed', () => {
-    expect(crawlNoticeState({ failedMatches: 0 })).toBeUndefined();
-    expect(crawlNoticeOf(crawlNoticeState({ failedMatches: 2 }))).toBe(failedMatchesNotice({ failedMatches: 2 }));
-    for (const state of [undefined, null, 'text', { crawlNotice: 3 }, { other: 'x' }]) {
-      expect(crawlNoticeOf(state)).toBeNull();
-    }
+describe('failed id pages notice', () => {
+  it.each([
+    [0, null],
+    [-1, null],
+    [1, "Erreur : 1 page de la liste des matchs n'a pas pu être lue, la liste est incomplète. Un refresh la complète."],
+    [3, "Erreur : 3 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète."],
+  ])('%d unread → %s', (failedIdPages, notice) => {
+    expect(failedIdPagesNotice({ failedIdPages })).toBe(notice);
+  });
+});
+
+describe('crawl failure parts', () => {
+  const twoMatches = "Erreur : 2 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.";
+  const onePage = "Erreur : 1 page de la liste des matchs n'a pas pu être lue, la liste est incomplète. Un refresh la complète.";
+  it.each([
+    [null, []],
+    [{ failedMatches: 0, failedIdPages: 0 }, []],
+    [{ failedMatches: 2, failedIdPages: 0 }, [twoMatches]],
+    [{ failedMatches: 0, failedIdPages: 1 }, [onePage]],
+    [{ failedMatches: 2, failedIdPages: 1 }, [twoMatches, onePage]],
+  ])('%j → every failure, as an error', (summary, texts) => {
+    expect(crawlFailureParts(summary)).toEqual(texts.map((text) => ({ text, error: true })));
   });
 });

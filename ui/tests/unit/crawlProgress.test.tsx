@@ -1,4 +1,5 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
+import { useLayoutEffect } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { clearCrawlProgress } from '../../api/crawlProgress';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
@@ -113,6 +114,53 @@ describe('CrawlProgressBox', () => {
     cleanup();
     render(<CrawlProgressBox />);
     expect(box()).toBeNull();
+  });
+
+  it('leaves at once with a failed crawl\'s last event, which the running crawls forget', () => {
+    render(
+      <>
+        <div data-testid="home">
+          <CrawlProgressBox />
+        </div>
+        <div data-testid="player">
+          <CrawlProgressBox puuid="a" />
+        </div>
+      </>,
+    );
+    progress('matches', 3, 9, 'b');
+    progress('matches', 15, 30, 'a');
+    progress('failed', 15, 30, 'a', 'forbidden');
+    expect(screen.getByTestId('player').textContent).toBe('');
+    // The crawl still running shows again where it may.
+    expect(screen.getByTestId('home').textContent).toContain('3 / 9');
+    cleanup();
+
+    // Pages opened later (or after the window was reloaded mid-crawl) find no box for it.
+    render(<CrawlProgressBox puuid="a" />);
+    expect(box()).toBeNull();
+    progress('failed', 3, 9, 'b', 'forbidden');
+    cleanup();
+    render(<CrawlProgressBox />);
+    expect(box()).toBeNull();
+  });
+
+  it('mounted while a crawl runs, does not miss its end between the first draw and the subscription', () => {
+    // Runs after the box has read its first state and before its subscription.
+    const EndCrawl = ({ phase }: { phase: string }) => {
+      useLayoutEffect(() => emit('crawl:progress', { puuid: 'a', phase, done: 40, total: 40, message: null }), []);
+      return null;
+    };
+    for (const phase of ['done', 'failed']) {
+      progress('matches', 10, 40, 'a');
+      render(
+        <>
+          <CrawlProgressBox puuid="a" />
+          <EndCrawl phase={phase} />
+        </>,
+      );
+      expect(box()).toBeNull();
+      cleanup();
+    }
   });
 
   it('is cleared at once when the crawl command fails', () => {

@@ -3,6 +3,7 @@ import type { MatchHistoryEntry, Season } from '../../api/types';
 import {
   activeFilterCount,
   championChoices,
+  dailyPlay,
   dateMatches,
   dayRateTone,
   filterHistory,
@@ -117,6 +118,29 @@ describe('day groups', () => {
       ['2026-02-01', ['a'], 1900, 1],
       ['2026-01-31', ['b', 'c'], 4700, 0],
     ]);
+  });
+
+  it('counts the calendar days from the games, each the local day the list files its games under', () => {
+    // Paris: 23:41 UTC on 23 October is the 24th; summer time ends on the 26th.
+    const games = [
+      matchEntry({ matchId: 'a', gameCreation: Date.UTC(2025, 9, 26, 23, 30), gameDuration: 1500 }),
+      matchEntry({ matchId: 'b', gameCreation: Date.UTC(2025, 9, 25, 22, 30), win: false, gameDuration: 1600 }),
+      matchEntry({ matchId: 'c', gameCreation: Date.UTC(2025, 9, 23, 23, 41), gameDuration: 1700 }),
+      matchEntry({ matchId: 'd', gameCreation: Date.UTC(2025, 9, 23, 21, 59), gameDuration: 1800 }),
+      matchEntry({ matchId: 'e', gameCreation: Date.UTC(2025, 9, 23, 12), win: false, gameDuration: 1900 }),
+    ];
+    const days = dailyPlay(games);
+    expect(days).toEqual([
+      { date: '2025-10-27', seconds: 1500, games: 1, wins: 1 },
+      { date: '2025-10-26', seconds: 1600, games: 1, wins: 0 },
+      { date: '2025-10-24', seconds: 1700, games: 1, wins: 1 },
+      { date: '2025-10-23', seconds: 3700, games: 2, wins: 1 },
+    ]);
+    const w = { startAt: Date.UTC(2025, 9, 1), endAt: Date.UTC(2025, 10, 1) };
+    for (const day of days) {
+      const kept = filterHistory(dateMatches(games), w, { ...NO_FILTER, selection: { kind: 'day', date: day.date } });
+      expect(kept).toHaveLength(day.games);
+    }
   });
 
   it.each([

@@ -147,7 +147,7 @@ describe('PlayerBuildCard', () => {
       `${CDN}/cdn/15.12.1/img/spell/AhriSpellQ.png`,
     );
     expect(data.championRequests()).toEqual([`${CDN}/cdn/15.12.1/data/en_US/champion/Ahri.json`]);
-  }, 15_000);
+  });
 
   it.each<[string, { loading: boolean; error: string | null; timeline: ParticipantTimeline | null }, string]>([
     ['while the timeline loads', { loading: true, error: null, timeline: null }, 'Chargement de la timeline…'],

@@ -4,7 +4,7 @@ import { championImageUrl } from '../../data/staticData';
 import { formatGameClock } from '../../lib/time';
 import { MATCH_WITH_TIMELINE, matchTimelineFixture } from '../fixtures/match';
 import { buildIgnoredItems, computeBuildOrder } from '../../pages/match/build/buildOrder';
-import { championDataUrl, fallbackAbilities, parseChampionAbilities } from '../../pages/match/build/championAbilities';
+import { championDataUrl, parseChampionAbilities } from '../../pages/match/build/championAbilities';
 import { pingKinds, pingTotal } from '../../pages/match/build/pings';
 import { skillOrderCells } from '../../pages/match/build/skillOrder';
 
@@ -129,8 +129,10 @@ describe('champion abilities from the static data', () => {
     ['a name that is the prototype key', JSON.parse('{"data":{}}'), '__proto__'],
     ['a document that is a list', [], 'Ahri'],
   ])('falls back to the name and the slot letters for %s', (_label, document, name) => {
-    expect(parseChampionAbilities(document, name)).toEqual(fallbackAbilities(name));
-    expect(fallbackAbilities(name).spellIds).toEqual([`${name}Q`, `${name}W`, `${name}E`, `${name}R`]);
+    expect(parseChampionAbilities(document, name)).toEqual({
+      championKey: name,
+      spellIds: [`${name}Q`, `${name}W`, `${name}E`, `${name}R`],
+    });
   });
 });
 

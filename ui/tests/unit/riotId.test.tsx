@@ -1,7 +1,7 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
-import { describe, expect, it, vi } from 'vitest';
-import { RiotIdInput } from '../../components/RiotIdInput';
+import { describe, expect, it } from 'vitest';
+import { RiotIdInput, RiotIdMessages } from '../../components/RiotIdInput';
 import {
   formatRiotId,
   normalizeTag,
@@ -71,20 +71,22 @@ describe('Riot ID rules', () => {
 function Harness({ onChange }: { onChange?: (v: { name: string; tag: string }) => void }) {
   const [value, setValue] = useState({ name: '', tag: '' });
   return (
-    <RiotIdInput
-      name={value.name}
-      tag={value.tag}
-      onChange={(v) => {
-        onChange?.(v);
-        setValue(v);
-      }}
-    />
+    <>
+      <RiotIdInput
+        name={value.name}
+        tag={value.tag}
+        onChange={(v) => {
+          onChange?.(v);
+          setValue(v);
+        }}
+      />
+      <RiotIdMessages name={value.name} tag={value.tag} className="" />
+    </>
   );
 }
 
 describe('RiotIdInput', () => {
-  it('hands a pasted Riot ID to the tag field and moves the focus there', () => {
-    vi.useFakeTimers();
+  it('hands a pasted Riot ID to the tag field and moves the focus there at once', () => {
     render(<Harness />);
     const name = screen.getByPlaceholderText('Nom') as HTMLInputElement;
     const tag = screen.getByPlaceholderText('TAG') as HTMLInputElement;
@@ -94,10 +96,6 @@ describe('RiotIdInput', () => {
     // Shown upper-case by its style; the value stays as typed until the tag field is edited.
     expect(tag.value).toBe('euw');
     expect(tag).toHaveClass('uppercase');
-    expect(document.activeElement).toBe(name);
-    act(() => {
-      vi.advanceTimersToNextFrame();
-    });
     expect(document.activeElement).toBe(tag);
   });
 

@@ -1,7 +1,11 @@
 import '@testing-library/jest-dom/vitest';
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
 import { clearCrawlProgress } from '../../api/crawlProgress';
+
+// The find queries wait for work (a lazy page's code, a render after a stubbed answer), not for time:
+// on a busy machine that work alone can take a second.
+configure({ asyncUtilTimeout: 5000 });
 
 afterEach(() => {
   cleanup();

@@ -22,7 +22,6 @@ beforeEach(() => {
 });
 
 describe('StatsComparisonTab', () => {
-  // The first render loads the page's modules: slow on a busy machine.
   it('lists team 100 then team 200 wherever they stand, scaled on the largest value', () => {
     const teams = [team(200, [p('Kestrel', 'Zed', 12_000)]), team(100, [p(null, 'Ahri', 6000), p('Nova', 'Lux', 0)])];
     render(<StatsComparisonTab teams={teams} gameDuration={1500} />);
@@ -47,7 +46,7 @@ describe('StatsComparisonTab', () => {
     expect(active.style.borderLeft).toBe('2px solid var(--color-cyan)');
     expect(screen.getByRole('button', { name: 'Dégâts totaux' })).toHaveClass('text-dim');
     expect(within(document.querySelector('[data-stat-row="Kestrel"]')!).getByText('Kestrel')).toHaveAttribute('title', 'Kestrel');
-  }, 15_000);
+  });
 
   it('keeps the menu and leaves the chart empty without a team 200, and puts no NaN in a game of no length', () => {
     const { rerender } = render(<StatsComparisonTab teams={[team(100, [p('Nova', 'Lux', 900)])]} gameDuration={0} />);

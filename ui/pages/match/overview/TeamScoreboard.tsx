@@ -2,6 +2,7 @@ import { Link } from 'react-router';
 import type { ParticipantDetail, TeamDetail } from '../../../api/types';
 import { ItemRow } from '../../../components/ItemRow';
 import { RankBadge } from '../../../components/RankBadge';
+import { RiotIdText } from '../../../components/RiotIdText';
 import { championImageUrl, profileIconUrl, useStaticDataVersion } from '../../../data/staticData';
 import { uniqueKeys } from '../../../lib/keys';
 import { formatFixed, formatPercent } from '../../../lib/numbers';
@@ -23,7 +24,8 @@ function Identity({ participant: p, isYou }: { participant: ParticipantDetail; i
   const form = kaynFormLabel(p.championName, p.championTransform);
   return (
     <div className="min-w-0">
-      <div className="grid grid-cols-[18px_200px_1fr] gap-1.5 items-center">
+      {/* The badge keeps its width; the name gives way. */}
+      <div className="grid grid-cols-[18px_minmax(0,1fr)_auto] gap-1.5 items-center">
         {version !== null && p.profileIcon > 0 ? (
           <img src={profileIconUrl(version, p.profileIcon)} alt="" loading="lazy" className="w-[18px] h-[18px]" />
         ) : (
@@ -33,10 +35,9 @@ function Identity({ participant: p, isYou }: { participant: ParticipantDetail; i
           {p.gameName && p.tagLine ? (
             <Link
               to={profilePath(p.gameName, p.tagLine)}
-              className={`text-sm font-bold hover:underline ${isYou ? 'text-cyan' : 'text-text'}`}
+              className={`block text-sm font-bold hover:underline ${isYou ? 'text-cyan' : 'text-text'}`}
             >
-              {p.gameName}
-              <span className="text-faint font-normal">#{p.tagLine}</span>
+              <RiotIdText gameName={p.gameName} tagLine={p.tagLine} tagClassName="text-faint font-normal" />
             </Link>
           ) : (
             <span className="mono text-xs text-faint">{p.puuid.slice(0, 12)}…</span>

@@ -1,4 +1,4 @@
-import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { ParticipantDetail, TeamDetail, TimelineEvent } from '../../../api/types';
 import { formatGameClock } from '../../../lib/time';
 import { ChampIcon, ChampImage } from './ChampIcon';
@@ -138,6 +138,7 @@ export function EventList({ teams, events, hoveredKey, onHover }: EventListProps
   const rows = useMemo(() => keyedEvents(events), [events]);
   const registry = useRef(new Map<string, HTMLElement>());
   const scrollBox = useRef<HTMLDivElement | null>(null);
+  const tail = useRef<HTMLDivElement | null>(null);
   const setters = useRef(new Map<string, (el: HTMLElement | null) => void>());
   const lastSeen = useRef<string | null>(null);
 
@@ -163,11 +164,16 @@ export function EventList({ teams, events, hoveredKey, onHover }: EventListProps
 
   useEffect(() => {
     const row = hoveredKey === null ? undefined : registry.current.get(hoveredKey);
-    if (row !== undefined && hoveredKey !== lastSeen.current && scrollBox.current !== null) {
-      scrollRowIntoBox(scrollBox.current, row);
+    if (row !== undefined && hoveredKey !== lastSeen.current && scrollBox.current !== null && tail.current !== null) {
+      scrollRowIntoBox(scrollBox.current, tail.current, row);
     }
     lastSeen.current = hoveredKey;
   }, [hoveredKey]);
+
+  // Other rows, another length: the room left past the last row would only be blank.
+  useLayoutEffect(() => {
+    if (tail.current !== null) tail.current.style.height = '0px';
+  }, [rows]);
 
   const onLeave = useCallback(() => onHover(null), [onHover]);
 
@@ -198,25 +204,37 @@ export function EventList({ teams, events, hoveredKey, onHover }: EventListProps
             />
           ))
         )}
+        <div ref={tail} aria-hidden="true" />
       </div>
     </div>
   );
 }
 
 /**
- * Scrolls the list's own box by the least movement that shows the row, smoothly. Not
- * scrollIntoView: that scrolls every scrollable ancestor, the window too, and the marker under
- * the pointer would slide away.
+ * Scrolls the list's own box by the least movement that shows the row, smoothly, in the part of
+ * the box that lies inside the window: the box may reach below the window's edge. The last rows
+ * can rise above that edge only if the box may scroll past its last row, so `tail` (an empty block
+ * after the rows) grows by what is missing. Not scrollIntoView: that scrolls every scrollable
+ * ancestor, the window too, and the marker under the pointer would slide away.
  */
-function scrollRowIntoBox(box: HTMLElement, row: HTMLElement) {
-  const view = box.getBoundingClientRect();
-  const top = view.top + box.clientTop;
-  const bottom = top + box.clientHeight;
+function scrollRowIntoBox(box: HTMLElement, tail: HTMLElement, row: HTMLElement) {
+  const boxTop = box.getBoundingClientRect().top + box.clientTop;
+  const boxBottom = boxTop + box.clientHeight;
+  let top = Math.max(boxTop, 0);
+  let bottom = Math.min(boxBottom, document.documentElement.clientHeight);
   const { top: rowTop, bottom: rowBottom } = row.getBoundingClientRect();
+  // Too little of the box on screen to hold the row: only the window could show it.
+  if (bottom - top < rowBottom - rowTop) {
+    top = boxTop;
+    bottom = boxBottom;
+  }
   let by = 0;
   if (rowTop < top) by = rowTop - top;
   else if (rowBottom > bottom) by = Math.min(rowBottom - bottom, rowTop - top);
-  if (by !== 0) box.scrollBy({ top: by, behavior: 'smooth' });
+  const rowsHeight = box.scrollHeight - tail.offsetHeight;
+  if (by === 0 || rowsHeight <= box.clientHeight) return;
+  tail.style.height = `${Math.max(0, box.scrollTop + by - (rowsHeight - box.clientHeight))}px`;
+  box.scrollBy({ top: by, behavior: 'smooth' });
 }
 
 export interface EventRowProps {

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import type { TeamDetail } from '../../../api/types';
+import { KeyRefusedAdvice } from '../../../components/KeyRefusedAdvice';
 import { useStaticDataVersion } from '../../../data/staticData';
 import { useMatchTimeline } from '../useMatchTimeline';
 import { StaticVersion } from './ChampIcon';
@@ -34,9 +35,12 @@ export function TimelineTab({ matchId, teams }: TimelineTabProps) {
     );
   } else if (error !== null) {
     content = (
-      <p className="mono text-magenta wrap-anywhere" style={{ fontSize: 12 }}>
-        Erreur timeline : {error}
-      </p>
+      <>
+        <p className="mono text-magenta wrap-anywhere" style={{ fontSize: 12 }}>
+          Erreur timeline : {error}
+        </p>
+        <KeyRefusedAdvice error={error} />
+      </>
     );
   } else if (data !== null) {
     content =

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command_harness.hpp"
+#include "unit/commands/command_harness.hpp"
 #include "fakes/fake_backend.hpp"
 #include "riot/endpoints.hpp"
 #include "riot/riot_id.hpp"
@@ -73,7 +73,7 @@ void expect_timeline_of(const json& timeline, const json& detail) {
 TEST_F(StandIns, EveryPlayerGameAndCoPlayerAgreesAcrossTheStandIns) {
   const auto targets = read("get_recent_targets", json::object());
   ASSERT_FALSE(targets.empty());
-  std::size_t timelines = 0, missing_timelines = 0;
+  std::size_t timelines = 0, missing_timelines = 0, coplayers = 0;
   for (const auto& target : targets) {
     const auto riot_id = target["gameName"].get<std::string>() + "#" + target["tagLine"].get<std::string>();
     SCOPED_TRACE(riot_id);
@@ -130,6 +130,7 @@ TEST_F(StandIns, EveryPlayerGameAndCoPlayerAgreesAcrossTheStandIns) {
 
     for (const auto& coplayer : read("get_coplayers", {{"puuid", puuid}})) {
       SCOPED_TRACE(coplayer.dump());
+      ++coplayers;
       expect_valid_riot_id(coplayer["gameName"], coplayer["tagLine"]);
       const auto shared = read("get_coplayer_matches", {{"rootPuuid", puuid}, {"otherPuuid", coplayer["puuid"]}});
       EXPECT_EQ(shared.size(), coplayer["totalGames"]);
@@ -151,9 +152,10 @@ TEST_F(StandIns, EveryPlayerGameAndCoPlayerAgreesAcrossTheStandIns) {
       EXPECT_EQ(wins_vs, coplayer["winsVs"]);
     }
   }
-  // Both paths of the match page are taken by some game.
+  // Both paths of the match page are taken by some game, and some co-player was checked.
   EXPECT_GT(timelines, 0u);
   EXPECT_GT(missing_timelines, 0u);
+  EXPECT_GT(coplayers, 0u);
 }
 
 TEST_F(StandIns, EveryLiveGameNamesItsPlayersByValidRiotIds) {
