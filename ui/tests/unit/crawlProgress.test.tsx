@@ -10,6 +10,24 @@ const progress = (phase: string, done = 0, total = 0, puuid: string | null = 'p1
 
 const box = () => screen.queryByTestId('crawl-progress');
 
+/** A box as home shows it beside one as the page of player `puuid` shows it, and their texts. */
+function homeAndPlayer(puuid: string) {
+  render(
+    <>
+      <div data-testid="home">
+        <CrawlProgressBox />
+      </div>
+      <div data-testid="player">
+        <CrawlProgressBox puuid={puuid} />
+      </div>
+    </>,
+  );
+  return {
+    inHome: () => screen.getByTestId('home').textContent,
+    inPlayer: () => screen.getByTestId('player').textContent,
+  };
+}
+
 describe('CrawlProgressBox', () => {
   it('follows a crawl with nothing to fetch and clears 1.5 s after done', () => {
     vi.useFakeTimers();
@@ -53,18 +71,7 @@ describe('CrawlProgressBox', () => {
   });
 
   it('on a player page shows only that player and the puuid-less start', () => {
-    render(
-      <>
-        <div data-testid="home">
-          <CrawlProgressBox />
-        </div>
-        <div data-testid="player">
-          <CrawlProgressBox puuid="me" />
-        </div>
-      </>,
-    );
-    const inHome = () => screen.getByTestId('home').textContent;
-    const inPlayer = () => screen.getByTestId('player').textContent;
+    const { inHome, inPlayer } = homeAndPlayer('me');
     progress('starting', 0, 0, null, 'Saison : X');
     expect(inPlayer()).toContain('Initialisation');
     progress('profile', 0, 0, 'someone-else');
@@ -117,22 +124,13 @@ describe('CrawlProgressBox', () => {
   });
 
   it('leaves at once with a failed crawl\'s last event, which the running crawls forget', () => {
-    render(
-      <>
-        <div data-testid="home">
-          <CrawlProgressBox />
-        </div>
-        <div data-testid="player">
-          <CrawlProgressBox puuid="a" />
-        </div>
-      </>,
-    );
+    const { inHome, inPlayer } = homeAndPlayer('a');
     progress('matches', 3, 9, 'b');
     progress('matches', 15, 30, 'a');
     progress('failed', 15, 30, 'a', 'forbidden');
-    expect(screen.getByTestId('player').textContent).toBe('');
+    expect(inPlayer()).toBe('');
     // The crawl still running shows again where it may.
-    expect(screen.getByTestId('home').textContent).toContain('3 / 9');
+    expect(inHome()).toContain('3 / 9');
     cleanup();
 
     // Pages opened later (or after the window was reloaded mid-crawl) find no box for it.
