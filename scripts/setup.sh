@@ -22,10 +22,27 @@ command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || missing+=(n
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+# A freshly booted machine may be running its own apt (the daily update) when setup starts; apt-get
+# fails at once on a held lock, so wait for it rather than fail.
+apt_get() {
+  local log attempt status
+  log=$(mktemp)
+  for attempt in $(seq 60); do
+    status=0
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>"$log" || status=$?
+    cat "$log" >&2
+    [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$log" || break
+    echo "setup: apt is busy (attempt $attempt); trying again in 10 s" >&2
+    sleep 10
+  done
+  rm -f "$log"
+  return "$status"
+}
+
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt_get update -q
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The fr_FR locale lets the tests show the writers ignore the C locale.
