@@ -104,6 +104,7 @@ AppResult<std::string> riot_fetch(const RiotClient& client, Routing routing, std
     }
     auto& reply = sent.value();
     const auto status = reply.status;
+    log::debug(kTarget, "GET answered", {{"url", url}, {"status", http::status_line(status)}});
 
     if (status >= 200 && status <= 299) return std::move(reply.body);
     if (status == 401) return fail(AppError::Unauthorized{});

@@ -118,6 +118,7 @@ struct FakeRiot::State {
   mutable std::mutex mutex;
   std::condition_variable stopping_changed;
   bool stopping = false;
+  std::uint64_t stalls_ended = 0;  // how often end_stalls() was called
   Window short_window{20, std::chrono::seconds(1), {}};
   Window long_window{100, std::chrono::seconds(120), {}};
   std::vector<Script> scripts;
@@ -171,7 +172,8 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
     if (scripted->stall.count() > 0) {
       std::unique_lock lock(mutex);
       ++stalling;
-      stopping_changed.wait_for(lock, scripted->stall, [&] { return stopping; });
+      const auto ended = stalls_ended;
+      stopping_changed.wait_for(lock, scripted->stall, [&] { return stopping || stalls_ended != ended; });
       --stalling;
     }
     response.status = scripted->status;
@@ -338,6 +340,14 @@ void FakeRiot::stop() {
   }
   state_->stopping_changed.notify_all();
   state_->server.stop();
+}
+
+void FakeRiot::end_stalls() {
+  {
+    std::lock_guard lock(state_->mutex);
+    ++state_->stalls_ended;
+  }
+  state_->stopping_changed.notify_all();
 }
 
 std::uint16_t FakeRiot::port() const { return state_->port; }

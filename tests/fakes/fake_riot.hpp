@@ -89,6 +89,8 @@ class FakeRiot {
   std::size_t over_limit_count() const;
   // The replies a scripted stall holds back at this moment (their requests are not in requests() yet).
   std::size_t stalling() const;
+  // Sends at once the replies a scripted stall holds back at this moment.
+  void end_stalls();
 
   // Wakes stalled replies and closes the listener; the destructor does it too.
   void stop();

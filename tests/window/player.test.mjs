@@ -64,7 +64,8 @@ async function answerMergePrompt(answer) {
       env: { ...process.env, DISPLAY: w.display },
       encoding: 'utf8',
     }).trim();
-  } catch {
+  } catch (err) {
+    if (err.status !== 1) throw err;
     // No dialog of the program's: the view's own one holds the page until it goes.
     await w.app.cmd('POST', '/alert/dismiss').catch(() => {});
     return null;

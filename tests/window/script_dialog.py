@@ -1,7 +1,9 @@
 """Waits up to argv[1] seconds for a dialog of the program's window (a viewable top-level X window
 transient for another) and prints its title. With argv[2], types that answer into it and presses
-Enter, as a person would; without, closes it as its close button does (WM_DELETE_WINDOW). Exits 1
-when no dialog shows in that time."""
+Enter, as a person would; without, closes it as its close button does (WM_DELETE_WINDOW). Then waits
+as long again for the dialog to go: a WebDriver command sent while it is still open would have the
+driver dismiss the page's prompt itself, racing the answer. Exits 1 when no dialog shows in that
+time, 2 when it does not go."""
 import subprocess
 import sys
 import time
@@ -36,14 +38,20 @@ def main(seconds, answer):
         typed = ["xdotool", "windowfocus", "--sync", str(dialog.id), "type", "--delay", "20", answer]
         subprocess.run(typed, check=True)
         subprocess.run(["xdotool", "key", "Return"], check=True)
-        return 0
-    message = protocol.event.ClientMessage(
-        window=dialog,
-        client_type=screen.intern_atom("WM_PROTOCOLS"),
-        data=(32, [screen.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]),
-    )
-    dialog.send_event(message, event_mask=X.NoEventMask)
-    screen.flush()
+    else:
+        message = protocol.event.ClientMessage(
+            window=dialog,
+            client_type=screen.intern_atom("WM_PROTOCOLS"),
+            data=(32, [screen.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]),
+        )
+        dialog.send_event(message, event_mask=X.NoEventMask)
+        screen.flush()
+    deadline = time.monotonic() + seconds
+    while find_dialog(screen) is not None:
+        if time.monotonic() > deadline:
+            sys.stderr.write("the dialog is still open\n")
+            return 2
+        time.sleep(0.1)
     return 0
 
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "commands/crawl.hpp"
 #include "riot/riot_get.hpp"
@@ -16,6 +17,7 @@
 #include "core/logging.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"
+#include "support/gzip.hpp"
 #include "support/loopback_proxy.hpp"
 
 namespace pelorin::crawler {
@@ -438,10 +440,10 @@ TEST_F(Crawl, AMatchWithoutParticipantsOrTeamsCountsAsFailedWithAWarning) {
   EXPECT_EQ(warned[1].fields, (decltype(warned[1].fields){{"match_id", ids[4]}, {"participants", "10"}, {"teams", "0"}}));
 }
 
-// A refusal that halts the match stage after another match has been fetched, while its reply is
-// being read: that match is still uploaded. Its body is long to read (an unknown field of sixteen
-// million numbers: about half a second to arrive and a second to read here, several under the
-// sanitizers), and the refusal comes back in between.
+// A refusal that halts the match stage after another match has been fetched, while that match is
+// being decoded: it is still uploaded. The refusal is held back until the fetch is answered; the
+// body takes a long while to decode (an unknown field of sixteen million numbers) but arrives at
+// once, compressed to 32 kB.
 TEST_F(Crawl, AMatchFetchedBeforeARefusalIsStillUploaded) {
   const auto& ids = player().match_ids;
   backend.stored = {ids[0], ids[1], ids[2], ids[3]};
@@ -453,11 +455,23 @@ TEST_F(Crawl, AMatchFetchedBeforeARefusalIsStillUploaded) {
   padding += ']';
   body.insert(body.size() - 1, padding);
   padding = {};
-  fake.script({403, std::nullopt, std::nullopt, std::chrono::milliseconds(900)}, "/lol/match/v5/matches/" + ids[4], 1);
-  // Sent as it is: compressing it would only slow its arrival.
-  fake.script({200, std::nullopt, std::move(body), {}, {{"Content-Type", "application/octet-stream"}}},
+  fake.script({403, std::nullopt, std::nullopt, std::chrono::seconds(60)}, "/lol/match/v5/matches/" + ids[4], 1);
+  // Not a compressible type, so the fake sends the stream as it is.
+  fake.script({200, std::nullopt, test::gzip(body), {}, {{"Content-Type", "application/octet-stream"}, {"Content-Encoding", "gzip"}}},
               "/lol/match/v5/matches/" + ids[5], 1);
+  body = {};
 
+  log::Capture capture;
+  std::jthread release_refusal([&](std::stop_token stop) {
+    const auto answered = [&] {
+      for (const auto& event : capture.events()) {
+        if (event.message == "GET answered" && event.fields.at(0).second.ends_with(ids[5])) return true;
+      }
+      return false;
+    };
+    while (!stop.stop_requested() && !answered()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fake.end_stalls();
+  });
   const auto result = run();
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error().message(), "forbidden");

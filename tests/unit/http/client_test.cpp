@@ -1,7 +1,6 @@
 #include "http/client.hpp"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "support/fake_server.hpp"
+#include "support/gzip.hpp"
 
 namespace pelorin::http {
 namespace {
@@ -19,23 +19,10 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeReply;
 using test::FakeServer;
+using test::gzip;
 
 Request get(std::string url, Headers headers = {}) {
   return Request{.method = "GET", .url = std::move(url), .headers = std::move(headers)};
-}
-
-std::string gzip(std::string_view plain) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, plain.size()) + 32, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-  stream.avail_in = static_cast<uInt>(plain.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
 }
 
 // Sets an environment variable for one test and puts the old value back.

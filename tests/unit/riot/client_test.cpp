@@ -103,13 +103,21 @@ TEST(RiotFetch, EventsCarryTheirFields) {
   for (const auto& event : capture.events()) seen.emplace_back(event.message, event.fields);
   const auto url = f.client.url(Routing::Regional, kAccountPath);
   using Fields = std::vector<std::pair<std::string, std::string>>;
-  ASSERT_EQ(seen.size(), 5u);
-  EXPECT_EQ(seen[0], (std::pair{std::string("GET"), Fields{{"url", url}, {"attempt", "1"}}}));
-  EXPECT_EQ(seen[1], (std::pair{std::string("5xx \u2014 backing off"),
-                                Fields{{"status", "503 Service Unavailable"}, {"backoff", "500ms"}}}));
-  EXPECT_EQ(seen[2], (std::pair{std::string("GET"), Fields{{"url", url}, {"attempt", "2"}}}));
-  EXPECT_EQ(seen[3], (std::pair{std::string("429 \u2014 sleeping then retrying"), Fields{{"retry_after", "4"}}}));
-  EXPECT_EQ(seen[4], (std::pair{std::string("GET"), Fields{{"url", url}, {"attempt", "3"}}}));
+  const auto get = [&](const char* attempt) { return std::pair{std::string("GET"), Fields{{"url", url}, {"attempt", attempt}}}; };
+  const auto answered = [&](const char* status) {
+    return std::pair{std::string("GET answered"), Fields{{"url", url}, {"status", status}}};
+  };
+  const decltype(seen) expected = {
+      get("1"),
+      answered("503 Service Unavailable"),
+      {"5xx \u2014 backing off", Fields{{"status", "503 Service Unavailable"}, {"backoff", "500ms"}}},
+      get("2"),
+      answered("429 Too Many Requests"),
+      {"429 \u2014 sleeping then retrying", Fields{{"retry_after", "4"}}},
+      get("3"),
+      answered("200 OK"),
+  };
+  EXPECT_EQ(seen, expected);
 }
 
 TEST(RetryAfter, ParsesOnlyAPlainUnsignedInteger) {
@@ -256,7 +264,7 @@ TEST(RiotFetch, KeyNeverReachesLogsOrErrors) {
   log::Capture capture;
   const auto result = riot_fetch(f.client, Routing::Platform, "/lol/summoner/v4/summoners/by-puuid/x");
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(capture.events().size(), 5u);
+  EXPECT_EQ(capture.events().size(), 8u);  // three requests, three answers, two retries
   EXPECT_EQ(capture.text().find(f.riot.api_key()), std::string::npos);
   EXPECT_EQ(result.error().message().find(f.riot.api_key()), std::string::npos);
 }
