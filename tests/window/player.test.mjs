@@ -65,7 +65,7 @@ async function answerMergePrompt(answer) {
       encoding: 'utf8',
     }).trim();
   } catch (err) {
-    if (err.status !== 1) throw err;
+    if (err.status !== 3) throw new Error(`script_dialog.py ended with ${err.status}: ${err.stderr}`);
     // No dialog of the program's: the view's own one holds the page until it goes.
     await w.app.cmd('POST', '/alert/dismiss').catch(() => {});
     return null;

@@ -2,19 +2,24 @@
 transient for another) and prints its title. With argv[2], types that answer into it and presses
 Enter, as a person would; without, closes it as its close button does (WM_DELETE_WINDOW). Then waits
 as long again for the dialog to go: a WebDriver command sent while it is still open would have the
-driver dismiss the page's prompt itself, racing the answer. Exits 1 when no dialog shows in that
-time, 2 when it does not go."""
+driver dismiss the page's prompt itself, racing the answer. Exits 3 when no dialog shows in that
+time, 2 when it does not go (1 is Python's own, on an error)."""
 import subprocess
 import sys
 import time
 
-from Xlib import X, Xatom, display, protocol
+from Xlib import X, Xatom, display, error, protocol
+
+NO_DIALOG = 3
 
 
 def find_dialog(screen):
     for window in screen.screen().root.query_tree().children:
-        if window.get_attributes().map_state == X.IsViewable and window.get_wm_transient_for() is not None:
-            return window
+        try:
+            if window.get_attributes().map_state == X.IsViewable and window.get_wm_transient_for() is not None:
+                return window
+        except (error.BadWindow, error.BadDrawable):
+            continue  # gone since the tree was read, as a dialog being closed
     return None
 
 
@@ -31,7 +36,7 @@ def main(seconds, answer):
     deadline = time.monotonic() + seconds
     while (dialog := find_dialog(screen)) is None:
         if time.monotonic() > deadline:
-            return 1
+            return NO_DIALOG
         time.sleep(0.1)
     print(title_of(screen, dialog))
     if answer is not None:
