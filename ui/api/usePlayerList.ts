@@ -10,6 +10,8 @@ export interface PlayerList<T> {
   profile: PlayerProfile | null;
   /** The last list received for this player; the previous one stays while a new season loads. */
   list: readonly T[];
+  /** The season `list` was loaded for; the address's season while no list is held. */
+  listSeasonCode: string | null;
   loading: boolean;
   error: string | null;
 }
@@ -29,7 +31,7 @@ export function usePlayerList<T>(
   fetchList: (puuid: string, seasonCode: string | null) => Promise<T[]>,
 ): PlayerList<T> {
   const [profile, setProfile] = useState<Held<PlayerProfile> | null>(null);
-  const [list, setList] = useState<Held<readonly T[]> | null>(null);
+  const [list, setList] = useState<Held<{ items: readonly T[]; seasonCode: string | null }> | null>(null);
   // Whether a load is running; unknown (so loading) until one starts for this player.
   const [load, setLoad] = useState<Held<boolean> | null>(null);
   const [error, setError] = useState<Held<string> | null>(null);
@@ -49,7 +51,7 @@ export function usePlayerList<T>(
         if (!ticket.current()) return;
         setProfile(hold(answer, owner));
         const received = await fetchList(answer.puuid, seasonCode);
-        if (ticket.current()) setList(hold(received, owner));
+        if (ticket.current()) setList(hold({ items: received, seasonCode }, owner));
       } catch (err) {
         if (ticket.current()) setError(hold(String(err), owner));
       }
@@ -59,9 +61,11 @@ export function usePlayerList<T>(
   }, [named, riotId, seasonCode, guard]);
 
   const address = { riotId };
+  const held = heldFor(list, address);
   return {
     profile: heldFor(profile, address),
-    list: heldFor(list, address) ?? NOTHING,
+    list: held?.items ?? NOTHING,
+    listSeasonCode: held === null ? seasonCode : held.seasonCode,
     loading: heldFor(load, address) ?? true,
     error: heldFor(error, address),
   };

@@ -1,15 +1,15 @@
 import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useLocation, useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
-import type { ActivityTimeline, MatchHistoryEntry, PlayerProfile } from '../../api/types';
+import type { ActivityTimeline } from '../../api/types';
 import { useAddressRiotId } from '../../api/useAddressRiotId';
+import { usePlayerList } from '../../api/usePlayerList';
 import { useSequenceGuard } from '../../api/useSequenceGuard';
 import { ProfileNav } from '../../components/ProfileNav';
 import { ProfileSection } from '../../components/ProfileSection';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
 import type { CalendarSelection } from '../../lib/calendar';
-import { heldFor, hold, type Held } from '../../lib/heldData';
 import {
   ALL_CHAMPIONS,
   HISTORY_FETCH_LIMIT,
@@ -35,7 +35,8 @@ import { ChampionFilter } from './ChampionFilter';
 import { DayGroupedMatchList } from './DayGroupedMatchList';
 import { SeasonComparePanel } from './SeasonComparePanel';
 
-const NO_MATCHES: MatchHistoryEntry[] = [];
+const fetchHistory = (puuid: string, seasonCode: string | null) =>
+  nativeApi.getMatchHistory(puuid, seasonCode, HISTORY_FETCH_LIMIT);
 
 interface FilterButtonsProps<K extends string> {
   keys: readonly K[];
@@ -91,12 +92,14 @@ export function HistoryPage() {
   const { seasonCode, setSeasonCode, selectorValue } = useSeasonParam();
   const seasons = useSeasons();
 
-  // What was loaded belongs to the player of the address it was loaded for, and shows only there.
-  const [heldProfile, setHeldProfile] = useState<Held<PlayerProfile> | null>(null);
-  const [heldRecords, setHeldRecords] = useState<Held<{ matches: MatchHistoryEntry[]; seasonCode: string | null }> | null>(
-    null,
-  );
-  const [heldError, setHeldError] = useState<Held<string> | null>(null);
+  const {
+    profile,
+    list: matches,
+    listSeasonCode,
+    loading,
+    error,
+  } = usePlayerList(gameName, tagLine, seasonCode, fetchHistory);
+  const puuid = profile?.puuid ?? null;
   // Back to this page finds its filters and its games shown as they were.
   const [queue, setQueue] = useEntryState<QueueFilter>('history.queue', 'ALL');
   const [role, setRole] = useEntryState<RoleFilter>('history.role', 'ALL');
@@ -105,37 +108,18 @@ export function HistoryPage() {
   const [visible, setVisible] = useEntryState('history.visible', HISTORY_PAGE_SIZE);
   const [compare, setCompare] = useState<{ left: string | null; right: string | null }>({ left: null, right: null });
 
+  // A calendar day belongs to one player's season: another player or season starts without one.
   const riotId = useAddressRiotId(gameName, tagLine);
-  const guard = useSequenceGuard(riotId, seasonCode);
-  const address = { riotId };
-  const profile = heldFor(heldProfile, address);
-  const records = heldFor(heldRecords, address);
-  const matches = records?.matches ?? NO_MATCHES;
-  const error = heldFor(heldError, address);
-  const puuid = profile?.puuid ?? null;
-
-  useEffect(() => {
+  const addressKey = JSON.stringify([riotId, seasonCode]);
+  const [selectionFor, setSelectionFor] = useState(addressKey);
+  if (selectionFor !== addressKey) {
+    setSelectionFor(addressKey);
     setSelection(null);
-    const ticket = guard.begin('load');
-    const owner = { riotId };
-    setHeldError(null);
-    void (async () => {
-      try {
-        const found = await nativeApi.getProfileByRiotId(riotId, seasonCode);
-        if (!ticket.current()) return;
-        setHeldProfile(hold(found, owner));
-        const history = await nativeApi.getMatchHistory(found.puuid, seasonCode, HISTORY_FETCH_LIMIT);
-        if (!ticket.current()) return;
-        setHeldRecords(hold({ matches: history, seasonCode }, owner));
-      } catch (err) {
-        if (ticket.current()) setHeldError(hold(String(err), owner));
-      }
-    })();
-  }, [riotId, seasonCode, guard]);
+  }
 
   // The games drawn are seen in the window of the season they were loaded for, so that they stay
   // drawn while another season of the same player loads.
-  const season = seasons.find((s) => s.code === (records === null ? seasonCode : records.seasonCode));
+  const season = seasons.find((s) => s.code === listSeasonCode);
   // "Now" is read when the window is worked out, and stays put while the page is open.
   const timeWindow = useMemo(() => historyWindow(seasons, season, Date.now()), [seasons, season]);
   const dated = useMemo(() => dateMatches(matches), [matches]);
@@ -161,8 +145,8 @@ export function HistoryPage() {
   const leftData = useCompareTimeline('left', puuid, compare.left);
   const rightData = useCompareTimeline('right', puuid, compare.right);
 
-  // Before the first profile, the load is running or has failed.
-  if (error !== null || profile === null) {
+  // Until the player's games are there the page says it loads them: no count drawn as zero.
+  if (error !== null || profile === null || (loading && matches.length === 0)) {
     return (
       <>
         <ProfileNav gameName={gameName} tagLine={tagLine} />

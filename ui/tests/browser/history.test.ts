@@ -37,7 +37,7 @@ describe('history page', () => {
     const games = historyGames(45, now - 3600_000);
     const t = await suite.start(
       `${PATH}?season=S2025_2`,
-      { get_profile_by_riot_id: 'hold', get_activity_timeline: ok(activityOf(games)), get_match_history: ok(games) },
+      { get_profile_by_riot_id: 'hold', get_activity_timeline: ok(activityOf(games)), get_match_history: 'hold' },
       (page) => page.clock.setFixedTime(now),
     );
     const { page } = t;
@@ -46,6 +46,13 @@ describe('history page', () => {
     await page.getByText('LOADING ····').waitFor();
     expect(await t.commands('get_match_history')).toEqual([]);
     await t.release('get_profile_by_riot_id', ok(profile()));
+    // With the profile there and the games not yet, the page still says it loads: no count of 0.
+    await expect.poll(() => t.commands('get_match_history')).toHaveLength(1);
+    await page.evaluate(() => new Promise((frame) => requestAnimationFrame(frame)));
+    expect(await page.getByText('LOADING ····').count()).toBe(1);
+    expect(await page.locator('main').innerText()).not.toMatch(/\dG\b|Tous champions|GAMES|AFFICHÉS/);
+    await page.screenshot({ path: join(SHOTS, 'history-loading.png'), fullPage: true });
+    await t.release('get_match_history', ok(games));
     await rows(page).first().waitFor();
 
     expect(await t.commands('get_profile_by_riot_id')).toEqual([{ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_2' }]);
