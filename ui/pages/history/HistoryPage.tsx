@@ -100,13 +100,17 @@ export function HistoryPage() {
     error,
   } = usePlayerList(gameName, tagLine, seasonCode, fetchHistory);
   const puuid = profile?.puuid ?? null;
-  // Back to this page finds its filters and its games shown as they were.
+  // Back to this page finds it as it was left: its filters, calendar selection, comparison and
+  // games shown.
   const [queue, setQueue] = useEntryState<QueueFilter>('history.queue', 'ALL');
   const [role, setRole] = useEntryState<RoleFilter>('history.role', 'ALL');
   const [champion, setChampion] = useEntryState('history.champion', ALL_CHAMPIONS);
-  const [selection, setSelection] = useState<CalendarSelection | null>(null);
+  const [selection, setSelection] = useEntryState<CalendarSelection | null>('history.selection', null);
   const [visible, setVisible] = useEntryState('history.visible', HISTORY_PAGE_SIZE);
-  const [compare, setCompare] = useState<{ left: string | null; right: string | null }>({ left: null, right: null });
+  const [compare, setCompare] = useEntryState<{ left: string | null; right: string | null }>('history.compare', {
+    left: null,
+    right: null,
+  });
 
   // A calendar day belongs to one player's season: another player or season starts without one.
   const riotId = useAddressRiotId(gameName, tagLine);

@@ -119,15 +119,32 @@ describe('history page', () => {
     await expect.poll(() => rows(page).count()).toBe(20);
   });
 
-  it('returns from a match to the 40 games it showed, at their scroll position, by ← BACK and by the history', async () => {
-    const t = await suite.start(PATH, {
-      get_match_detail: ok(matchDetailFixture(MATCH_WITH_TIMELINE)),
-      get_match_timeline: ok(matchTimelineFixture(MATCH_WITH_TIMELINE)),
-    });
+  it('returns from a match to the month, comparison and 40 games it showed, at their scroll position, by ← BACK and by the history', async () => {
+    // 120 games up to 1 July 2025 at 20:00 UTC: a few in July, the others in June.
+    const now = Date.UTC(2025, 6, 1, 20);
+    const games = historyGames(120, now);
+    const t = await suite.start(
+      PATH,
+      {
+        get_match_history: ok(games),
+        get_match_detail: ok(matchDetailFixture(MATCH_WITH_TIMELINE)),
+        get_match_timeline: ok(matchTimelineFixture(MATCH_WITH_TIMELINE)),
+      },
+      (p) => p.clock.setFixedTime(now),
+    );
     const { page } = t;
+    onTestFinished(() => page.clock.setSystemTime(Date.now()));
     await rows(page).first().waitFor();
+    await page.locator('[data-month="2025-5"]').click();
+    await expect.poll(() => gamesHeader(page)).toMatch(/^02\nGAMES\n\/\/ TOUTES · 1\d\d GAMES · FILTRÉ MOIS 6\/2025\n/);
+    await page.getByRole('button', { name: '⇄ COMPARER 2 SAISONS' }).click();
+    await page.locator('[data-compare=amber] [data-testid=activity-calendar]').waitFor();
     await page.getByRole('button', { name: '▼ LOAD MORE 20' }).click();
     await expect.poll(() => rows(page).count()).toBe(40);
+    const header = await gamesHeader(page);
+    const shown = await rows(page).evaluateAll((links) => links.map((a) => a.getAttribute('href')));
+    // The month's games, not the newest of all.
+    expect(shown[0]).not.toBe(`/m/${games[0]!.matchId}?root=${NOVA}`);
     const game = rows(page).nth(37);
     await game.scrollIntoViewIfNeeded();
     const y = await page.evaluate(() => window.scrollY);
@@ -142,10 +159,13 @@ describe('history page', () => {
       await t.answer('get_match_history', 'hold');
       await back();
       await page.waitForURL(`${suite.origin()}${PATH}`);
-      await t.release('get_match_history', ok(games45));
-      // The page loaded its games again, and shows as many as it did.
+      await t.release('get_match_history', ok(games));
+      // The page loaded its games again, and shows the same ones with its month and comparison.
       expect(await t.commands('get_match_history')).toHaveLength(i + 2);
       await expect.poll(() => rows(page).count()).toBe(40);
+      expect(await gamesHeader(page)).toBe(header);
+      expect(await rows(page).evaluateAll((links) => links.map((a) => a.getAttribute('href')))).toEqual(shown);
+      await page.getByRole('button', { name: '✕ FERMER COMPARAISON' }).waitFor();
       await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(y);
     }
   });
