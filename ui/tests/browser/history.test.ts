@@ -52,6 +52,9 @@ describe('history page', () => {
     expect(await page.getByText('LOADING ····').count()).toBe(1);
     expect(await page.locator('main').innerText()).not.toMatch(/\dG\b|Tous champions|GAMES|AFFICHÉS/);
     await page.screenshot({ path: join(SHOTS, 'history-loading.png'), fullPage: true });
+    await page.setViewportSize({ width: 1024, height: 720 });
+    await page.screenshot({ path: join(SHOTS, 'history-loading-1024.png'), fullPage: true });
+    await page.setViewportSize({ width: 1280, height: 800 });
     await t.release('get_match_history', ok(games));
     await rows(page).first().waitFor();
 
