@@ -1,14 +1,14 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
-import { clearCrawlProgress } from '../../api/crawlProgress';
-import { crawlPlayer } from '../../api/crawlRuns';
+import { clearCrawlProgress } from '../../api/runningCrawlProgress';
+import { crawlPlayer } from '../../api/startedCrawls';
 import { nativeApi } from '../../api/nativeApi';
 import type { RecentTarget } from '../../api/types';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
 import { KeyRefusedAdvice } from '../../components/KeyRefusedAdvice';
 import { RiotIdInput, RiotIdMessages } from '../../components/RiotIdInput';
 import { RiotIdText } from '../../components/RiotIdText';
-import { formatRiotId, playerPath, validateRiotId } from '../../components/riotId';
+import { formatRiotId, playerPath, validateRiotId } from '../../lib/riotId';
 import { ALL_SEASONS, useSeasonList } from '../../data/seasons';
 
 const RECENT_TARGETS = 6;

@@ -1,7 +1,7 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { useLayoutEffect } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { clearCrawlProgress } from '../../api/crawlProgress';
+import { clearCrawlProgress } from '../../api/runningCrawlProgress';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
 import { emit } from './fakeBridge';
 
