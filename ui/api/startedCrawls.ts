@@ -1,18 +1,22 @@
 import { useSyncExternalStore } from 'react';
+import { currentSeasonCode } from '../data/seasons';
 import { samePlayer, type PlayerRef } from '../lib/heldData';
 import { nativeApi } from './nativeApi';
+import { forgetCrawlProgress } from './runningCrawlProgress';
 import type { CrawlSummary } from './types';
 
-// The crawls this page started and what the last one of each player could not do, kept for the
-// life of the page rather than by the page that started them: a player page left and opened again
-// while its crawl runs still knows it runs, and a crawl's failures are told wherever that player is
-// shown until a newer crawl of the player ends. Never in a history entry's state, which Back,
-// Forward and a reload would bring back after a refresh recovered them.
+// The crawls this page started and the summary of the last one of each player and season, kept for
+// the life of the page rather than by the page that started them: a player page left and opened
+// again while its crawl runs still knows it runs, and what a crawl could not do is told wherever
+// its season is shown until a newer crawl of that player and season ends. Never in a history
+// entry's state, which Back, Forward and a reload would bring back after a refresh recovered them.
 
 export type CrawlFinished = (owner: PlayerRef, summary: CrawlSummary | null) => void;
 
 const running = new Set<PlayerRef>();
-const lastSummaries = new Map<string, CrawlSummary>();
+/** By puuid, then by the season crawled (null: the current one, not known when the crawl began). */
+const lastSummaries = new Map<string, Map<string | null, CrawlSummary>>();
+const NO_SUMMARIES: ReadonlyMap<string | null, CrawlSummary> = new Map();
 const finishedListeners = new Set<CrawlFinished>();
 const changeListeners = new Set<() => void>();
 let version = 0;
@@ -23,17 +27,28 @@ function changed(): void {
 }
 
 /**
- * Crawls `riotId` (of the player `puuid`, when known). Once it succeeds, its summary is the player's
- * last and every page that listens hears that the player's data changed.
+ * Crawls `riotId` (of the player `puuid`, when known) for a season, the current one without
+ * `seasonCode`. Once it succeeds, its summary is the last of that player and season, and every page
+ * that listens hears that the player's data changed. Once it fails, its progress box goes.
  */
 export async function crawlPlayer(riotId: string, seasonCode: string | null, puuid: string | null = null): Promise<CrawlSummary> {
   const owner: PlayerRef = { riotId, puuid };
+  const season = seasonCode ?? currentSeasonCode();
   running.add(owner);
   changed();
   let summary: CrawlSummary;
   try {
     summary = await nativeApi.crawlPlayer(riotId, seasonCode);
-    if (summary?.puuid) lastSummaries.set(summary.puuid, summary);
+    if (summary?.puuid) {
+      const seasons = lastSummaries.get(summary.puuid) ?? new Map<string | null, CrawlSummary>();
+      // The current season's crawl begun before the season list arrived is this season's too.
+      if (season !== null && seasons.has(null) && season === currentSeasonCode()) seasons.delete(null);
+      seasons.set(season, summary);
+      lastSummaries.set(summary.puuid, seasons);
+    }
+  } catch (err) {
+    forgetCrawlProgress(puuid);
+    throw err;
   } finally {
     running.delete(owner);
     changed();
@@ -55,8 +70,9 @@ export function isCrawling(player: PlayerRef): boolean {
   return false;
 }
 
-export function lastCrawlSummary(puuid: string | null): CrawlSummary | null {
-  return puuid === null ? null : (lastSummaries.get(puuid) ?? null);
+/** The summary of the last crawl of each season of the player `puuid`, by the season crawled. */
+export function lastCrawlSummaries(puuid: string | null): ReadonlyMap<string | null, CrawlSummary> {
+  return (puuid === null ? undefined : lastSummaries.get(puuid)) ?? NO_SUMMARIES;
 }
 
 function subscribe(listener: () => void): () => void {
@@ -66,7 +82,7 @@ function subscribe(listener: () => void): () => void {
   };
 }
 
-/** Draws the caller again whenever a crawl starts or ends; read `isCrawling`/`lastCrawlSummary` in it. */
+/** Draws the caller again whenever a crawl starts or ends; read `isCrawling`/`lastCrawlSummaries` in it. */
 export function useCrawlRuns(): number {
   return useSyncExternalStore(subscribe, () => version);
 }

@@ -1,6 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
-import { clearCrawlProgress } from '../../api/runningCrawlProgress';
 import { crawlPlayer } from '../../api/startedCrawls';
 import { nativeApi } from '../../api/nativeApi';
 import type { RecentTarget } from '../../api/types';
@@ -73,7 +72,6 @@ export function HomePage() {
       // is told on the player page.
       if (!left.current) navigate(target);
     } catch (err) {
-      clearCrawlProgress();
       if (!left.current) setError(String(err));
     } finally {
       if (!left.current) setCrawling(false);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { crawlFailureParts, failedIdPagesNotice, failedMatchesNotice } from '../../lib/crawlNotice';
+import { crawlFailureParts, failedIdPagesNotice, failedMatchesNotice, seasonFailureParts } from '../../lib/crawlNotice';
 
 describe('failed matches notice', () => {
   it.each([
@@ -34,5 +34,32 @@ describe('crawl failure parts', () => {
     [{ failedMatches: 2, failedIdPages: 1 }, [twoMatches, onePage]],
   ])('%j → every failure, as an error', (summary, texts) => {
     expect(crawlFailureParts(summary)).toEqual(texts.map((text) => ({ text, error: true })));
+  });
+});
+
+describe('season failure parts', () => {
+  const matches = (n: number) => `Erreur : ${n} matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.`;
+  const failed = (failedMatches: number) => ({ failedMatches, failedIdPages: 0 });
+  // S2 is the current season.
+  const lasts = new Map<string | null, { failedMatches: number; failedIdPages: number }>([
+    ['S1', failed(5)],
+    ['S2', failed(2)],
+    ['S3', failed(0)],
+  ]);
+  const label = (code: string) => `Split ${code}`;
+  it.each([
+    ['its own season', lasts, 'S1', [matches(5)]],
+    ['another season', lasts, 'S2', [matches(2)]],
+    ['a season whose crawl failed nothing', lasts, 'S3', []],
+    ['a season never crawled', lasts, 'S4', []],
+    ['all seasons, each named', lasts, null, [`Split S1 · ${matches(5)}`, `Split S2 · ${matches(2)}`]],
+    ['the current season, crawled without its code', new Map([[null, failed(3)]]), 'S2', [matches(3)]],
+    ['another season than the one crawled without code', new Map([[null, failed(3)]]), 'S1', []],
+  ])('%s', (_, crawls, shown, texts) => {
+    expect(seasonFailureParts(crawls, shown, 'S2', label)).toEqual(texts.map((text) => ({ text, error: true })));
+  });
+
+  it('names nothing on the all-seasons page when the crawled season is not known', () => {
+    expect(seasonFailureParts(new Map([[null, failed(3)]]), null, null, label)).toEqual([{ text: matches(3), error: true }]);
   });
 });
