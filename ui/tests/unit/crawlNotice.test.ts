@@ -40,26 +40,24 @@ describe('crawl failure parts', () => {
 describe('season failure parts', () => {
   const matches = (n: number) => `Erreur : ${n} matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.`;
   const failed = (failedMatches: number) => ({ failedMatches, failedIdPages: 0 });
-  // S2 is the current season.
   const lasts = new Map<string | null, { failedMatches: number; failedIdPages: number }>([
     ['S1', failed(5)],
     ['S2', failed(2)],
     ['S3', failed(0)],
   ]);
+  const withoutCode = new Map([[null, failed(3)]]);
   const label = (code: string) => `Split ${code}`;
+  // S2 is the current season unless the season list has not arrived.
   it.each([
-    ['its own season', lasts, 'S1', [matches(5)]],
-    ['another season', lasts, 'S2', [matches(2)]],
-    ['a season whose crawl failed nothing', lasts, 'S3', []],
-    ['a season never crawled', lasts, 'S4', []],
-    ['all seasons, each named', lasts, null, [`Split S1 · ${matches(5)}`, `Split S2 · ${matches(2)}`]],
-    ['the current season, crawled without its code', new Map([[null, failed(3)]]), 'S2', [matches(3)]],
-    ['another season than the one crawled without code', new Map([[null, failed(3)]]), 'S1', []],
-  ])('%s', (_, crawls, shown, texts) => {
-    expect(seasonFailureParts(crawls, shown, 'S2', label)).toEqual(texts.map((text) => ({ text, error: true })));
-  });
-
-  it('names nothing on the all-seasons page when the crawled season is not known', () => {
-    expect(seasonFailureParts(new Map([[null, failed(3)]]), null, null, label)).toEqual([{ text: matches(3), error: true }]);
+    ['its own season', lasts, 'S1', 'S2', [matches(5)]],
+    ['another season', lasts, 'S2', 'S2', [matches(2)]],
+    ['a season whose crawl failed nothing', lasts, 'S3', 'S2', []],
+    ['a season never crawled', lasts, 'S4', 'S2', []],
+    ['all seasons, each named', lasts, null, 'S2', [`Split S1 · ${matches(5)}`, `Split S2 · ${matches(2)}`]],
+    ['the current season, crawled without its code', withoutCode, 'S2', 'S2', [matches(3)]],
+    ['another season than the one crawled without code', withoutCode, 'S1', 'S2', []],
+    ['all seasons, the one crawled without code not known', withoutCode, null, null, [matches(3)]],
+  ])('%s', (_, crawls, shown, current, texts) => {
+    expect(seasonFailureParts(crawls, shown, current, label)).toEqual(texts.map((text) => ({ text, error: true })));
   });
 });
