@@ -16,7 +16,8 @@ else()
   set(UI_DIST ${CMAKE_BINARY_DIR}/ui-dist)
   file(GLOB_RECURSE UI_SOURCES CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/ui/api/* ${CMAKE_SOURCE_DIR}/ui/app/* ${CMAKE_SOURCE_DIR}/ui/components/*
-       ${CMAKE_SOURCE_DIR}/ui/data/* ${CMAKE_SOURCE_DIR}/ui/lib/* ${CMAKE_SOURCE_DIR}/ui/pages/* ${CMAKE_SOURCE_DIR}/ui/styles/*
+       ${CMAKE_SOURCE_DIR}/ui/data/* ${CMAKE_SOURCE_DIR}/ui/hooks/* ${CMAKE_SOURCE_DIR}/ui/lib/* ${CMAKE_SOURCE_DIR}/ui/pages/*
+       ${CMAKE_SOURCE_DIR}/ui/styles/*
        ${CMAKE_SOURCE_DIR}/ui/public/*)
   list(APPEND UI_SOURCES ${CMAKE_SOURCE_DIR}/ui/index.html ${CMAKE_SOURCE_DIR}/ui/package.json
        ${CMAKE_SOURCE_DIR}/ui/package-lock.json ${CMAKE_SOURCE_DIR}/ui/vite.config.ts ${CMAKE_SOURCE_DIR}/ui/tsconfig.json)

@@ -2,8 +2,8 @@ import { useRef, useState, type FormEvent } from 'react';
 import { Link, NavLink, Outlet, useNavigate } from 'react-router';
 import { RateLimitMeter } from '../components/RateLimitMeter';
 import { RiotIdInput, RiotIdMessages } from '../components/RiotIdInput';
-import { playerPath, validateRiotId } from '../components/riotId';
-import { useScrollRestoration } from './entryState';
+import { playerPath, validateRiotId } from '../lib/riotId';
+import { useScrollRestoration } from '../hooks/entryState';
 
 export function AppLayout() {
   const navigate = useNavigate();

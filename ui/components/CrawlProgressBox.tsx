@@ -1,4 +1,4 @@
-import { phaseLabel, useCrawlProgress } from '../api/crawlProgress';
+import { phaseLabel, useCrawlProgress } from '../api/runningCrawlProgress';
 
 export function CrawlProgressBox({ puuid }: { puuid?: string }) {
   const progress = useCrawlProgress(puuid);

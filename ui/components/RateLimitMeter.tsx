@@ -1,5 +1,5 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { useCrawlProgress } from '../api/crawlProgress';
+import { useCrawlProgress } from '../api/runningCrawlProgress';
 import { nativeApi } from '../api/nativeApi';
 import type { RateLimitStatus } from '../api/types';
 

@@ -1,5 +1,5 @@
 import { useRef } from 'react';
-import { NAME_FIELD_MAX, TAG_MAX, normalizeTag, splitRiotId, validateRiotId } from './riotId';
+import { NAME_FIELD_MAX, TAG_MAX, normalizeTag, splitRiotId, validateRiotId } from '../lib/riotId';
 
 export interface RiotIdInputProps {
   name: string;

@@ -10,6 +10,11 @@ export const ALL_SEASONS = 'all';
 let cachedSeasons: Season[] | null = null;
 let pendingSeasons: Promise<Season[]> | null = null;
 
+/** The current season's code, once the season list has arrived; null before or without one. */
+export function currentSeasonCode(): string | null {
+  return cachedSeasons?.find((season) => season.isCurrent)?.code ?? null;
+}
+
 export function useSeasons(): Season[] {
   return useSeasonList().seasons;
 }

@@ -33,3 +33,22 @@ export function crawlFailureParts(summary: Pick<CrawlSummary, 'failedMatches' | 
     .filter((text) => text !== null)
     .map((text) => ({ text, error: true }));
 }
+
+/**
+ * What a page that shows the season `shown` (null: all seasons) tells of the last crawl of each
+ * season, given by the season it fetched (null: the current one, not known then). A season's page
+ * tells its own season's; the all-seasons page tells every season's, each after its label.
+ */
+export function seasonFailureParts(
+  lastCrawls: ReadonlyMap<string | null, Pick<CrawlSummary, 'failedMatches' | 'failedIdPages'>>,
+  shown: string | null,
+  current: string | null,
+  label: (season: string) => string,
+): NoticePart[] {
+  return [...lastCrawls].flatMap(([crawled, summary]) => {
+    const season = crawled ?? current;
+    if (shown !== null) return season === shown ? crawlFailureParts(summary) : [];
+    const named = season === null ? '' : `${label(season)} · `;
+    return crawlFailureParts(summary).map((part) => ({ ...part, text: named + part.text }));
+  });
+}

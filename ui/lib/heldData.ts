@@ -1,3 +1,5 @@
+import { sameRiotId } from './riotId';
+
 // What a page loaded belongs to one player. Pages keep it with the player it was loaded for and
 // read it back for the player the address names now: a reload of the same player (a season
 // change, a refresh) finds it and keeps it drawn; an address that names another player finds
@@ -17,11 +19,6 @@ export interface Held<T> {
 
 export function hold<T>(value: T, owner: PlayerRef): Held<T> {
   return { value, owner };
-}
-
-/** Whether two Riot IDs name one player: Riot reads them without case, in one Unicode form. */
-export function sameRiotId(a: string, b: string): boolean {
-  return a.toLowerCase().normalize('NFC') === b.toLowerCase().normalize('NFC');
 }
 
 /**

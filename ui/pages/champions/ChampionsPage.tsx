@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
-import { usePlayerList } from '../../api/usePlayerList';
+import { usePlayerList } from '../../hooks/usePlayerList';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { SubPage, SubPageStatus } from '../../components/SubPageFrame';
 import { ALL_SEASONS, useSeasonParam } from '../../data/seasons';

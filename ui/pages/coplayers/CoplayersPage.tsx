@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
-import { usePlayerList } from '../../api/usePlayerList';
-import { useEntryState } from '../../app/entryState';
+import { usePlayerList } from '../../hooks/usePlayerList';
+import { useEntryState } from '../../hooks/entryState';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { SubPage, SubPageStatus } from '../../components/SubPageFrame';
 import { ALL_SEASONS, useSeasonParam } from '../../data/seasons';

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { nativeApi } from '../../api/nativeApi';
 import type { CoplayerMatch } from '../../api/types';
-import { useSequenceGuard } from '../../api/useSequenceGuard';
+import { useSequenceGuard } from '../../hooks/useSequenceGuard';
 import { MatchRow } from '../../components/MatchRow';
 import { uniqueKeys } from '../../lib/keys';
 

@@ -2,9 +2,9 @@ import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useLocation, useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
 import type { ActivityTimeline } from '../../api/types';
-import { useAddressRiotId } from '../../api/useAddressRiotId';
-import { usePlayerList } from '../../api/usePlayerList';
-import { useSequenceGuard } from '../../api/useSequenceGuard';
+import { useAddressRiotId } from '../../hooks/useAddressRiotId';
+import { usePlayerList } from '../../hooks/usePlayerList';
+import { useSequenceGuard } from '../../hooks/useSequenceGuard';
 import { ProfileNav } from '../../components/ProfileNav';
 import { ProfileSection } from '../../components/ProfileSection';
 import { SeasonSelect } from '../../components/SeasonSelect';
@@ -29,7 +29,7 @@ import {
   type QueueFilter,
   type RoleFilter,
 } from '../../lib/history';
-import { useEntryState } from '../../app/entryState';
+import { useEntryState } from '../../hooks/entryState';
 import { ActivityCalendar } from './ActivityCalendar';
 import { ChampionFilter } from './ChampionFilter';
 import { DayGroupedMatchList } from './DayGroupedMatchList';

@@ -1,14 +1,13 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
-import { clearCrawlProgress } from '../../api/crawlProgress';
-import { crawlPlayer } from '../../api/crawlRuns';
+import { crawlPlayer } from '../../api/startedCrawls';
 import { nativeApi } from '../../api/nativeApi';
 import type { RecentTarget } from '../../api/types';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
 import { KeyRefusedAdvice } from '../../components/KeyRefusedAdvice';
 import { RiotIdInput, RiotIdMessages } from '../../components/RiotIdInput';
 import { RiotIdText } from '../../components/RiotIdText';
-import { formatRiotId, playerPath, validateRiotId } from '../../components/riotId';
+import { formatRiotId, playerPath, validateRiotId } from '../../lib/riotId';
 import { ALL_SEASONS, useSeasonList } from '../../data/seasons';
 
 const RECENT_TARGETS = 6;
@@ -73,7 +72,6 @@ export function HomePage() {
       // is told on the player page.
       if (!left.current) navigate(target);
     } catch (err) {
-      clearCrawlProgress();
       if (!left.current) setError(String(err));
     } finally {
       if (!left.current) setCrawling(false);

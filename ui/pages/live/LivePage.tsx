@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
-import { useAddressRiotId } from '../../api/useAddressRiotId';
+import { useAddressRiotId } from '../../hooks/useAddressRiotId';
 import { KeyRefusedAdvice } from '../../components/KeyRefusedAdvice';
 import { ProfileNav } from '../../components/ProfileNav';
 import { heldFor, hold, type Held } from '../../lib/heldData';

@@ -2,7 +2,7 @@ import { Fragment, useEffect, useState, type ReactNode } from 'react';
 import { useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
 import type { MatchDetail } from '../../api/types';
-import { useSequenceGuard } from '../../api/useSequenceGuard';
+import { useSequenceGuard } from '../../hooks/useSequenceGuard';
 import { MatchRow } from '../../components/MatchRow';
 import { queueLabel } from '../../data/staticData';
 import { formatFrenchDateTime } from '../../lib/time';

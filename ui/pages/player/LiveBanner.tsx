@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { Link } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
 import type { LiveGame, LiveParticipant } from '../../api/types';
-import { useSequenceGuard } from '../../api/useSequenceGuard';
+import { useSequenceGuard } from '../../hooks/useSequenceGuard';
 import { ChampionIcon } from '../../components/ChampionIcon';
 import { RiotIdText } from '../../components/RiotIdText';
 import { queueLabel } from '../../data/staticData';

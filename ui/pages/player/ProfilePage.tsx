@@ -1,19 +1,20 @@
 import { useEffect, useState } from 'react';
 import { Link, useLocation, useNavigate, useParams } from 'react-router';
 import { listen } from '../../api/bridge';
-import { clearCrawlProgress, CRAWL_PROGRESS_EVENT } from '../../api/crawlProgress';
-import { crawlPlayer, isCrawling, lastCrawlSummary, onCrawlFinished, useCrawlRuns } from '../../api/crawlRuns';
+import { CRAWL_PROGRESS_EVENT } from '../../api/runningCrawlProgress';
+import { crawlPlayer, isCrawling, lastCrawlSummaries, onCrawlFinished, useCrawlRuns } from '../../api/startedCrawls';
 import { nativeApi } from '../../api/nativeApi';
 import type { CrawlProgress, PlayerProfile } from '../../api/types';
-import { useAddressRiotId } from '../../api/useAddressRiotId';
-import { useSequenceGuard, type Ticket } from '../../api/useSequenceGuard';
+import { useAddressRiotId } from '../../hooks/useAddressRiotId';
+import { useSequenceGuard, type Ticket } from '../../hooks/useSequenceGuard';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
 import { KeyRefusedAdvice } from '../../components/KeyRefusedAdvice';
 import { ProfileNav } from '../../components/ProfileNav';
 import { SeasonSelect } from '../../components/SeasonSelect';
-import { ALL_SEASONS, useSeasonParam, useSeasons } from '../../data/seasons';
-import { crawlFailureParts, type NoticePart } from '../../lib/crawlNotice';
-import { heldFor, hold, samePlayer, sameRiotId, type Held, type PlayerRef } from '../../lib/heldData';
+import { ALL_SEASONS, currentSeasonCode, useSeasonParam, useSeasons } from '../../data/seasons';
+import { seasonFailureParts, type NoticePart } from '../../lib/crawlNotice';
+import { heldFor, hold, samePlayer, type Held, type PlayerRef } from '../../lib/heldData';
+import { sameRiotId } from '../../lib/riotId';
 import { profilePath, profilePathWithSeason, searchWithout } from '../../lib/playerLinks';
 import { LiveBanner } from './LiveBanner';
 import { OverviewSections, type SectionData } from './OverviewSections';
@@ -61,8 +62,11 @@ export function ProfilePage() {
   // A crawl of this player may have been started by this page before it was left and opened again.
   const refreshing = heldFor(heldRefresh, address) !== null || isCrawling({ riotId, puuid: puuid ?? queryPuuid });
   const merging = heldFor(heldMerge, address) !== null;
-  // What the player's last crawl could not do stays told until a newer crawl of the player ends.
-  const notice = [...(refreshing ? [] : crawlFailureParts(lastCrawlSummary(puuid))), ...(heldFor(heldNotice, address) ?? [])];
+  // What a season's last crawl could not do stays told where that season shows, until a newer
+  // crawl of that season ends.
+  const seasonLabelOf = (code: string) => seasons.find((s) => s.code === code)?.label ?? code;
+  const failures = refreshing ? [] : seasonFailureParts(lastCrawlSummaries(puuid), seasonCode, currentSeasonCode(), seasonLabelOf);
+  const notice = [...failures, ...(heldFor(heldNotice, address) ?? [])];
   const sections = heldFor(heldSections, { puuid });
   // Loads and actions belong to the player and season of the address; sections to the profile shown.
   const addressGuard = useSequenceGuard(riotId, seasonCode);
@@ -170,8 +174,6 @@ export function ProfilePage() {
         // Its end loads the profile and every section again.
         await crawlPlayer(riotId, seasonCode, knownPuuid);
       } catch (crawlError) {
-        // Its box goes even if the crawl's last event never came.
-        clearCrawlProgress();
         if (!ticket.current()) return;
         if (knownPuuid && (await crawlRenamed(knownPuuid, ticket))) return;
         if (ticket.current()) setHeldError(hold(String(crawlError), owner));
@@ -188,11 +190,8 @@ export function ProfilePage() {
     try {
       const [name, tag] = await nativeApi.refreshPlayerIdentity(knownPuuid);
       if (!ticket.current()) return true;
-      if (name === gameName && tag === tagLine) return false;
-      await crawlPlayer(`${name}#${tag}`, seasonCode, knownPuuid).catch((err: unknown) => {
-        clearCrawlProgress();
-        throw err;
-      });
+      if (sameRiotId(`${name}#${tag}`, riotId)) return false;
+      await crawlPlayer(`${name}#${tag}`, seasonCode, knownPuuid);
       if (ticket.current()) navigate(renamedAddress(name, tag), { replace: true });
       return true;
     } catch (err) {

@@ -256,27 +256,43 @@ describe('refresh', () => {
     }
   });
 
-  it('shows a failed crawl in the error view and clears its progress', async () => {
-    const t = await suite.start('/p/Nova%20Pulse/EUW', {
-      consolidate_riot_id: ok([0, 0]),
-      crawl_player: 'hold',
-      refresh_player_identity: ok(['Nova Pulse', 'EUW']),
-    });
-    const { page } = t;
-    await rows(page).first().waitFor();
-    await page.getByRole('button', { name: '↻ REFRESH' }).click();
-    await t.emit('crawl:progress', { puuid: NOVA, phase: 'profile', done: 0, total: 0, message: null });
-    await page.getByText('Profil + rangs + masteries').waitFor();
-    await t.release('crawl_player', fail('rate limited — retry after 5s'));
-    await page.getByText('ERROR.').waitFor();
-    expect(await page.getByText('rate limited — retry after 5s').isVisible()).toBe(true);
-    expect(await t.commands('refresh_player_identity')).toEqual([{ puuid: NOVA }]);
+  it('shows a failed crawl in the error view and clears its progress, and no other crawl\'s', async () => {
+    // An address in another case names the same player: the failure is no rename to crawl again.
+    for (const path of ['/p/Nova%20Pulse/EUW', '/p/nova%20pulse/euw']) {
+      const t = await suite.start(path, {
+        consolidate_riot_id: ok([0, 0]),
+        crawl_player: 'hold',
+        refresh_player_identity: ok(['Nova Pulse', 'EUW']),
+      });
+      const { page } = t;
+      await rows(page).first().waitFor();
+      await page.getByRole('button', { name: '↻ REFRESH' }).click();
+      await t.emit('crawl:progress', { puuid: 'puuid-other', phase: 'matches', done: 3, total: 9, message: null });
+      await t.emit('crawl:progress', { puuid: NOVA, phase: 'profile', done: 0, total: 0, message: null });
+      await page.getByText('Profil + rangs + masteries').waitFor();
+      // The crawl's "failed" event never comes.
+      await t.release('crawl_player', fail('rate limited — retry after 5s'));
+      await page.getByText('ERROR.').waitFor();
+      expect(await page.getByText('rate limited — retry after 5s').isVisible()).toBe(true);
+      expect(await t.commands('refresh_player_identity')).toEqual([{ puuid: NOVA }]);
+      expect(await t.commands('crawl_player')).toHaveLength(1);
+      // The other crawl still runs: the meter asks every 800 ms, not every 5 s.
+      const polls = async () => (await t.commands('get_rate_limit_status')).length;
+      const before = await polls();
+      await expect.poll(polls, { timeout: 4000 }).toBeGreaterThanOrEqual(before + 3);
 
-    // The error view's button runs the refresh again: NOT FOUND. reads while it crawls.
-    await t.answer('crawl_player', ok(null));
-    await page.getByRole('button', { name: '▶ START CRAWL' }).click();
-    await rows(page).first().waitFor();
-    expect(await t.commands('crawl_player')).toHaveLength(2);
+      // The error view's button runs the refresh again: NOT FOUND. reads while it crawls.
+      await t.answer('crawl_player', ok(null));
+      await page.getByRole('button', { name: '▶ START CRAWL' }).click();
+      await rows(page).first().waitFor();
+      expect(await t.commands('crawl_player')).toHaveLength(2);
+      expect(await page.getByText('Profil + rangs + masteries').count()).toBe(0);
+
+      // Home shows the crawl still running.
+      await page.getByRole('link', { name: 'SOLVANE' }).click();
+      await page.waitForURL(`${suite.origin()}/`);
+      await page.getByTestId('crawl-progress').getByText('3 / 9').waitFor();
+    }
   });
 
   const summary = (failedMatches: number, failedIdPages = 0) =>
@@ -288,14 +304,15 @@ describe('refresh', () => {
     await t.page.getByRole('button', { name: '↻ REFRESH' }).click();
     const notice = t.page.getByRole('status');
     await notice.waitFor();
+    // All seasons show: the failures are named by the season crawled, the current one.
     expect(await notice.innerText()).toBe(
-      "Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau. " +
-        "Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète. " +
+      "S2025 Split 2 · Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau. " +
+        "S2025 Split 2 · Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète. " +
         '2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.',
     );
     expect(await noticeParts(t.page)).toEqual([
-      ["Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.", true],
-      ["Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète.", true],
+      ["S2025 Split 2 · Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.", true],
+      ["S2025 Split 2 · Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète.", true],
       ['2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.', false],
     ]);
     await t.page.setViewportSize({ width: 1024, height: 720 });
@@ -314,6 +331,39 @@ describe('refresh', () => {
       ["Erreur : 1 match n'a pas pu être récupéré. Un refresh le récupère à nouveau.", true],
     ]);
     await home.page.screenshot({ path: join(SHOTS, 'home-crawl-failed-matches.png') });
+  });
+
+  it('keeps what a crawl could not do with its season, through a season changed between the crawl and the refresh', async () => {
+    const t = await suite.start('/', { consolidate_riot_id: ok([0, 0]), crawl_player: summary(5) });
+    const { page } = t;
+    await page.locator('main').getByPlaceholder('Nom').fill('Nova Pulse');
+    await page.locator('main').getByPlaceholder('TAG').fill('EUW');
+    await page.getByRole('button', { name: '▶ CRAWL' }).click();
+    await page.waitForURL(/season=S2025_2$/);
+    const fiveMissing = "Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.";
+    await page.getByRole('status').waitFor();
+    expect(await noticeParts(page)).toEqual([[fiveMissing, true]]);
+
+    // Another season: its matches were all fetched, and its refresh fetches none of the others.
+    const select = page.locator('main select');
+    await select.selectOption('S2025_1');
+    await page.waitForURL(/season=S2025_1$/);
+    await settled(t);
+    expect(await page.getByRole('status').count()).toBe(0);
+    await t.answer('crawl_player', summary(0));
+    await page.getByRole('button', { name: '↻ REFRESH' }).click();
+    await expect.poll(() => t.commands('crawl_player')).toHaveLength(2);
+    await page.getByRole('button', { name: '↻ REFRESH' }).waitFor();
+    expect((await t.commands('crawl_player')).at(-1)).toEqual({ riotId: 'Nova Pulse#EUW', seasonCode: 'S2025_1' });
+    await settled(t);
+    expect(await page.getByRole('status').count()).toBe(0);
+
+    await select.selectOption('S2025_2');
+    await page.getByRole('status').waitFor();
+    expect(await noticeParts(page)).toEqual([[fiveMissing, true]]);
+    await select.selectOption('all');
+    await page.waitForURL(`${suite.origin()}/p/Nova%20Pulse/EUW`);
+    expect(await noticeParts(page)).toEqual([[`S2025 Split 2 · ${fiveMissing}`, true]]);
   });
 
   it('after a refresh, draws every section from the back-end again and tells no recovered failure again', async () => {
@@ -370,7 +420,7 @@ describe('refresh', () => {
     await page.getByRole('button', { name: '↻ REFRESH' }).waitFor();
     await expect.poll(() => rows(page).count()).toBe(1);
     expect(await noticeParts(page)).toEqual([
-      ["Erreur : 3 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.", true],
+      ["S2025 Split 2 · Erreur : 3 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.", true],
     ]);
   });
 

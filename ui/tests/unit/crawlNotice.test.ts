@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { crawlFailureParts, failedIdPagesNotice, failedMatchesNotice } from '../../lib/crawlNotice';
+import { crawlFailureParts, failedIdPagesNotice, failedMatchesNotice, seasonFailureParts } from '../../lib/crawlNotice';
 
 describe('failed matches notice', () => {
   it.each([
@@ -34,5 +34,30 @@ describe('crawl failure parts', () => {
     [{ failedMatches: 2, failedIdPages: 1 }, [twoMatches, onePage]],
   ])('%j → every failure, as an error', (summary, texts) => {
     expect(crawlFailureParts(summary)).toEqual(texts.map((text) => ({ text, error: true })));
+  });
+});
+
+describe('season failure parts', () => {
+  const matches = (n: number) => `Erreur : ${n} matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.`;
+  const failed = (failedMatches: number) => ({ failedMatches, failedIdPages: 0 });
+  const lasts = new Map<string | null, { failedMatches: number; failedIdPages: number }>([
+    ['S1', failed(5)],
+    ['S2', failed(2)],
+    ['S3', failed(0)],
+  ]);
+  const withoutCode = new Map([[null, failed(3)]]);
+  const label = (code: string) => `Split ${code}`;
+  // S2 is the current season unless the season list has not arrived.
+  it.each([
+    ['its own season', lasts, 'S1', 'S2', [matches(5)]],
+    ['another season', lasts, 'S2', 'S2', [matches(2)]],
+    ['a season whose crawl failed nothing', lasts, 'S3', 'S2', []],
+    ['a season never crawled', lasts, 'S4', 'S2', []],
+    ['all seasons, each named', lasts, null, 'S2', [`Split S1 · ${matches(5)}`, `Split S2 · ${matches(2)}`]],
+    ['the current season, crawled without its code', withoutCode, 'S2', 'S2', [matches(3)]],
+    ['another season than the one crawled without code', withoutCode, 'S1', 'S2', []],
+    ['all seasons, the one crawled without code not known', withoutCode, null, null, [matches(3)]],
+  ])('%s', (_, crawls, shown, current, texts) => {
+    expect(seasonFailureParts(crawls, shown, current, label)).toEqual(texts.map((text) => ({ text, error: true })));
   });
 });

@@ -9,7 +9,7 @@ import {
   validateGameName,
   validateRiotId,
   validateTagLine,
-} from '../../components/riotId';
+} from '../../lib/riotId';
 
 describe('Riot ID rules', () => {
   it.each([

@@ -1,6 +1,6 @@
 import { renderHook } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { useSequenceGuard } from '../../api/useSequenceGuard';
+import { useSequenceGuard } from '../../hooks/useSequenceGuard';
 
 describe('useSequenceGuard', () => {
   it('keeps a ticket current until its key changes, a newer one begins on its channel, or unmount', () => {

@@ -1,7 +1,7 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
-import { clearCrawlProgress } from '../../api/crawlProgress';
+import { clearCrawlProgress } from '../../api/runningCrawlProgress';
 
 // The find queries wait for work (a lazy page's code, a render after a stubbed answer), not for time:
 // on a busy machine that work alone can take a second.

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { heldFor, hold, type Held } from '../lib/heldData';
-import type { PlayerProfile } from './types';
-import { nativeApi } from './nativeApi';
+import type { PlayerProfile } from '../api/types';
+import { nativeApi } from '../api/nativeApi';
 import { useAddressRiotId } from './useAddressRiotId';
 import { useSequenceGuard } from './useSequenceGuard';
 

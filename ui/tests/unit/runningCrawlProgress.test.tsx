@@ -1,9 +1,10 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { useLayoutEffect } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { clearCrawlProgress } from '../../api/crawlProgress';
+import { forgetCrawlProgress } from '../../api/runningCrawlProgress';
+import { crawlPlayer } from '../../api/startedCrawls';
 import { CrawlProgressBox } from '../../components/CrawlProgressBox';
-import { emit } from './fakeBridge';
+import { deferred, emit, installBridge } from './fakeBridge';
 
 const progress = (phase: string, done = 0, total = 0, puuid: string | null = 'p1', message: string | null = null) =>
   act(() => emit('crawl:progress', { puuid, phase, done, total, message }));
@@ -116,8 +117,8 @@ describe('CrawlProgressBox', () => {
     render(<CrawlProgressBox puuid="b" />);
     expect(box()).toHaveTextContent('1 / 5');
 
-    // A failed crawl command forgets them all.
-    act(() => clearCrawlProgress());
+    // A failed crawl command forgets its crawl.
+    act(() => forgetCrawlProgress('b'));
     cleanup();
     render(<CrawlProgressBox />);
     expect(box()).toBeNull();
@@ -161,10 +162,21 @@ describe('CrawlProgressBox', () => {
     }
   });
 
-  it('is cleared at once when the crawl command fails', () => {
+  it('when a crawl command fails, loses that crawl at once and keeps the others', async () => {
+    const failure = deferred<never>();
+    installBridge((cmd) => (cmd === 'crawl_player' ? failure.promise : null));
+    const { inHome, inPlayer } = homeAndPlayer('a');
+    const crawl = crawlPlayer('Nova#EUW', null, 'a');
+    progress('matches', 3, 9, 'b');
+    // Its "failed" event never comes.
+    progress('matches', 15, 30, 'a');
+    expect(inPlayer()).toContain('15 / 30');
+    failure.reject('forbidden');
+    await act(() => crawl.catch(() => {}));
+    expect(inPlayer()).toBe('');
+    expect(inHome()).toContain('3 / 9');
+    cleanup();
     render(<CrawlProgressBox />);
-    progress('profile');
-    act(() => clearCrawlProgress());
-    expect(box()).toBeNull();
+    expect(box()).toHaveTextContent('3 / 9');
   });
 });

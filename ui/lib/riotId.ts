@@ -1,5 +1,5 @@
-// The page's Riot ID rules. The native side has its own, slightly different ones and decides;
-// these only keep a malformed ID from being sent.
+// The page's Riot ID rules: how one is written, checked and compared. The native side has its own,
+// slightly different checks and decides; these only keep a malformed ID from being sent.
 
 export const NAME_MIN = 3;
 export const NAME_MAX = 16;
@@ -68,4 +68,9 @@ export function formatRiotId(name: string, tag: string): string {
 /** The player page's address for a Riot ID typed in the page's fields. */
 export function playerPath(name: string, tag: string): string {
   return `/p/${encodeURIComponent(name.trim())}/${encodeURIComponent(normalizeTag(tag).toUpperCase())}`;
+}
+
+/** Whether two Riot IDs name one player: Riot reads them without case, in one Unicode form. */
+export function sameRiotId(a: string, b: string): boolean {
+  return a.toLowerCase().normalize('NFC') === b.toLowerCase().normalize('NFC');
 }

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { sameRiotId } from '../lib/heldData';
+import { sameRiotId } from '../lib/riotId';
 
 /**
  * The Riot ID that the address names, as it was written when the page first showed this player:

@@ -20,8 +20,8 @@ export function phaseLabel(phase: string): string {
 // The last progress of each running crawl, by puuid (null: a crawl before its account lookup),
 // kept for the life of the page: a page mounted while a crawl runs shows where it stands at once,
 // not nothing until the crawl's next event (which a rate-limit wait can hold back for a minute).
-// Entries leave with "done" or "failed" (a crawl's last event), or all at once when a crawl command
-// fails. The most recent is last.
+// Entries leave with "done" or "failed" (a crawl's last event), or when the crawl command fails.
+// The most recent is last.
 const running = new Map<string | null, CrawlProgress>();
 let tracking = false;
 
@@ -48,13 +48,25 @@ function lastProgress(puuid?: string): CrawlProgress | null {
   return latest;
 }
 
-// Whoever awaited a failing crawl command also clears every indicator through this, so no stale
-// box stays and the meter stops its fast polling even if its "failed" event never came.
-const clearers = new Set<() => void>();
+// Each indicator's way to let go of progress whose crawl was forgotten.
+const forgetters = new Set<() => void>();
 
+/**
+ * Whoever awaited a failing crawl command forgets that crawl through this, so its box goes even if
+ * its "failed" event never came: the crawl of `puuid` when the caller knows it, and a start not yet
+ * known by any puuid, which may be it. The other crawls keep their boxes, and the meter its fast
+ * polling while one runs.
+ */
+export function forgetCrawlProgress(puuid: string | null): void {
+  running.delete(null);
+  if (puuid !== null) running.delete(puuid);
+  for (const forget of [...forgetters]) forget();
+}
+
+/** Forgets every crawl, as a new page knows none. */
 export function clearCrawlProgress(): void {
   running.clear();
-  for (const clear of [...clearers]) clear();
+  for (const forget of [...forgetters]) forget();
 }
 
 /**
@@ -90,12 +102,17 @@ export function useCrawlProgress(puuid?: string): CrawlProgress | null {
     });
     // An event between the first read and this subscription (a "done" above all) was missed.
     setProgress(lastProgress(puuid));
-    const clear = () => setProgress(null);
-    clearers.add(clear);
+    // Progress of a crawl no longer running gives way to one still running, if any; a "done" stays
+    // its moment.
+    const forget = () =>
+      setProgress((current) =>
+        current === null || current.phase === 'done' || running.has(current.puuid) ? current : lastProgress(puuid),
+      );
+    forgetters.add(forget);
     return () => {
       cancelled = true;
       unlisten();
-      clearers.delete(clear);
+      forgetters.delete(forget);
       for (const timer of timers) clearTimeout(timer);
     };
   }, []);
