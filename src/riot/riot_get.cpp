@@ -52,7 +52,7 @@ Result<http::Response, http::Error> send_paced(const RiotClient& client, http::R
     place->settle();
     resends.clear();
     if (sent || sent.error().kind != http::Error::Kind::NotResent) return sent;
-    log::debug(kTarget, "GET waits for a place to be sent again", {{"url", request.url}, {"attempt", attempt}});
+    log::debug(kTarget, "no place for a re-send: waiting for one", {{"url", request.url}, {"attempt", attempt}});
   }
 }
 
