@@ -205,9 +205,12 @@ Capture::~Capture() {
   g_captured.clear();
 }
 
-std::vector<Event> Capture::events() const {
+std::vector<Event> Capture::events() const { return events_after(0); }
+
+std::vector<Event> Capture::events_after(std::size_t count) const {
   std::lock_guard lock(g_capture_mutex);
-  return g_captured;
+  if (count >= g_captured.size()) return {};
+  return {g_captured.begin() + static_cast<std::ptrdiff_t>(count), g_captured.end()};
 }
 
 std::string Capture::text() const {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -90,6 +91,8 @@ class Capture {
   Capture& operator=(const Capture&) = delete;
 
   std::vector<Event> events() const;
+  // The events recorded after the first `count`: a poller reads only what is new.
+  std::vector<Event> events_after(std::size_t count) const;
   // Every recorded event as formatted text without colour, one line each, for "never logged" checks.
   std::string text() const;
 };

@@ -98,13 +98,17 @@ struct Received {
   bool head_done = false;
   bool body_skipped = false;  // the head's status asked for no body: the exchange ended there
   int sends = 0;              // times the request was about to go on the wire
+  bool resend_declined = false;
 };
 
 // Called by libcurl each time the request is about to be sent on a connection, a re-send included.
 int on_send(void* user, char*, char*, int, int) {
   auto& received = *static_cast<Received*>(user);
   const auto& request = *received.request;
-  if (++received.sends > 1 && request.before_resend && !request.before_resend()) return CURL_PREREQFUNC_ABORT;
+  if (++received.sends > 1 && request.before_resend && !request.before_resend()) {
+    received.resend_declined = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
   return CURL_PREREQFUNC_OK;
 }
 
@@ -316,6 +320,9 @@ Result<Received, Error> Client::Shared::exchange(const ParsedUrl& url, const Req
   // A re-send abandoned on a stop request ends the transfer before the stop is seen.
   if (!outcome || (*outcome == CURLE_ABORTED_BY_CALLBACK && request.stop.stop_requested())) {
     return fail(error(Error::Kind::Cancelled));
+  }
+  if (*outcome == CURLE_ABORTED_BY_CALLBACK && received.resend_declined) {
+    return fail(error(Error::Kind::NotResent, request.url));
   }
   if (*outcome != CURLE_OK && !received.body_skipped) {
     if (received.head_done) {

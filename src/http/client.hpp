@@ -57,7 +57,8 @@ struct Request {
   std::function<void()> on_head{};
   // Called on the sending thread before libcurl sends the request a second time, on a fresh
   // connection, because the reused one closed before any reply: the server may have counted both.
-  // It may wait; false abandons the exchange.
+  // The exchange's time-out runs meanwhile, so it should not wait. False ends the exchange with
+  // Kind::NotResent, the request having gone out once and never been answered.
   std::function<bool()> before_resend{};
   // Whether the body of a reply with this status is wanted (none: every body). An unwanted body is
   // neither awaited nor read: the reply ends at its head, with an empty body.

@@ -12,6 +12,7 @@ std::string Error::text() const {
     case Kind::Body: return "request or response body error";
     case Kind::Decode: return "error decoding response body";
     case Kind::Cancelled: return "cancelled";
+    case Kind::NotResent: return "request not sent again for url (" + url + ")";
     case Kind::Status:
       return std::string(status < 500 ? "HTTP status client error" : "HTTP status server error") + " (" +
              status_line(status) + ") for url (" + url + ")";

@@ -15,6 +15,7 @@ struct Error {
     Decode,    // the reply body is not the expected JSON
     Status,    // the client's own status check (400 to 599)
     Cancelled,  // the caller's stop request ended the exchange
+    NotResent,  // the request's before_resend declined to send it again: it went out once, unanswered
   };
 
   Kind kind = Kind::Builder;

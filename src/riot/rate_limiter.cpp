@@ -63,28 +63,35 @@ RateLimiter::RateLimiter(runtime::Clock& clock, Duration margin)
     : clock_(clock), short_window_(20, std::chrono::seconds(1), margin),
       long_window_(100, std::chrono::seconds(120), margin) {}
 
+std::variant<RateLimiter::Place, Duration> RateLimiter::pass() {
+  // Both locks for the few comparisons of one pass, always short before long (as status()), so
+  // that a place is taken in both windows or in neither.
+  std::unique_lock short_lock(short_mutex_);
+  std::unique_lock long_lock(long_mutex_);
+  const auto now = clock_.now();
+  const auto s = short_window_.check(now);
+  const auto l = long_window_.check(now);
+  if (s || l) return std::max(s.value_or(Duration::zero()), l.value_or(Duration::zero()));
+  const auto id = next_id_++;
+  short_window_.record(kUnsettled, id);
+  long_window_.record(kUnsettled, id);
+  return Place(*this, id);
+}
+
 std::optional<RateLimiter::Place> RateLimiter::acquire(std::stop_token stop) {
   for (;;) {
-    Duration wait{};
-    {
-      // Both locks for the few comparisons of one pass, always short before long (as status()),
-      // so that a place is taken in both windows or in neither.
-      std::unique_lock short_lock(short_mutex_);
-      std::unique_lock long_lock(long_mutex_);
-      const auto now = clock_.now();
-      const auto s = short_window_.check(now);
-      const auto l = long_window_.check(now);
-      if (!s && !l) {
-        const auto id = next_id_++;
-        short_window_.record(kUnsettled, id);
-        long_window_.record(kUnsettled, id);
-        return Place(*this, id);
-      }
-      wait = std::max(s.value_or(Duration::zero()), l.value_or(Duration::zero()));
-    }
+    auto outcome = pass();
+    if (auto* place = std::get_if<Place>(&outcome)) return std::move(*place);
+    const auto wait = std::get<Duration>(outcome);
     log::debug(kTarget, "rate-limit: sleeping", {{"max_wait", format_duration(wait)}});
     if (!clock_.sleep_for(wait, stop)) return std::nullopt;
   }
+}
+
+std::optional<RateLimiter::Place> RateLimiter::try_acquire() {
+  auto outcome = pass();
+  if (auto* place = std::get_if<Place>(&outcome)) return std::move(*place);
+  return std::nullopt;
 }
 
 void RateLimiter::settle(std::uint64_t id) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "riot/rate_limit_status.hpp"
@@ -98,9 +99,14 @@ class RateLimiter {
   // Returns a place once both windows have admitted one request in the same pass (a place is taken
   // in both or in neither); nothing when `stop` was requested while waiting.
   std::optional<Place> acquire(std::stop_token stop);
+  // One pass of acquire(), never waiting: a place when both windows have room now, else nothing
+  // (and nothing recorded).
+  std::optional<Place> try_acquire();
   RateLimitStatus status();
 
  private:
+  // A place, or how long to wait before the next pass.
+  std::variant<Place, Duration> pass();
   void settle(std::uint64_t id);
 
   runtime::Clock& clock_;

@@ -20,6 +20,42 @@ constexpr std::uint64_t kLongestRetryAfter = 24 * 3600;
 
 AppError cancelled() { return AppError::Other{"cancelled"}; }
 
+// Sends `request` once, on a place in the limiter. A request that libcurl sends again on a fresh
+// connection (the reused one died under it) reached Riot twice: the second send takes a place of
+// its own when one is free at once. When none is, it is not sent there, where the exchange's
+// time-out runs: it waits for a place as any send does and goes again. Such a round is neither an
+// attempt nor a failure of the call.
+Result<http::Response, http::Error> send_paced(const RiotClient& client, http::Request& request,
+                                               std::uint32_t attempt) {
+  for (;;) {
+    auto place = client.limiter().acquire(request.stop);
+    if (!place) return fail(http::Error{http::Error::Kind::Cancelled, {}, 0});
+    log::debug(kTarget, "GET", {{"url", request.url}, {"attempt", attempt}});
+    std::vector<RateLimiter::Place> resends;
+    request.before_resend = [&] {
+      // The sends before this one are over: Riot has counted them by now, if ever.
+      place->settle();
+      for (auto& resend : resends) resend.settle();
+      auto extra = client.limiter().try_acquire();
+      if (!extra) return false;
+      log::debug(kTarget, "GET re-sent on a fresh connection", {{"url", request.url}, {"attempt", attempt}});
+      resends.push_back(std::move(*extra));
+      return true;
+    };
+    // Riot counted the request before its reply's head came back: from then on the place's instant
+    // is known, however long the connection took.
+    request.on_head = [&] {
+      place->settle();
+      for (auto& resend : resends) resend.settle();
+    };
+    auto sent = client.http().send(request);
+    place->settle();
+    resends.clear();
+    if (sent || sent.error().kind != http::Error::Kind::NotResent) return sent;
+    log::debug(kTarget, "no place for a re-send: waiting for one", {{"url", request.url}, {"attempt", attempt}});
+  }
+}
+
 }  // namespace
 
 std::uint64_t parse_retry_after(std::optional<std::string_view> value) {
@@ -70,34 +106,12 @@ AppResult<std::string> riot_fetch(const RiotClient& client, Routing routing, std
   for (std::uint32_t attempt = 1;; ++attempt) {
     auto key = client.api_key();
     if (!key) return fail(AppError::MissingApiKey{});
-    auto place = client.limiter().acquire(stop);
-    if (!place) return fail(cancelled());
-    log::debug(kTarget, "GET", {{"url", url}, {"attempt", attempt}});
-
     http::Request request;
     request.url = url;
     request.headers.add("X-Riot-Token", std::move(*key));
     request.stop = stop;
-    // A request that libcurl sends again on a fresh connection reached Riot twice: the second send
-    // waits for a place of its own.
-    std::vector<RateLimiter::Place> resends;
-    request.before_resend = [&] {
-      auto extra = client.limiter().acquire(stop);
-      if (!extra) return false;
-      log::debug(kTarget, "GET re-sent on a fresh connection", {{"url", url}, {"attempt", attempt}});
-      resends.push_back(std::move(*extra));
-      return true;
-    };
-    // Riot counted the request before its reply's head came back: from then on the place's instant
-    // is known, however long the connection took.
-    request.on_head = [&] {
-      place->settle();
-      for (auto& resend : resends) resend.settle();
-    };
     request.wants_body = [](std::uint16_t status) { return status >= 200 && status <= 299; };
-    auto sent = client.http().send(request);
-    place->settle();
-    resends.clear();
+    auto sent = send_paced(client, request, attempt);
     if (!sent) {
       if (sent.error().kind == http::Error::Kind::Cancelled) return fail(cancelled());
       return fail(AppError::Http{std::move(sent).error()});

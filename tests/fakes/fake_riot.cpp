@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
@@ -103,6 +104,8 @@ struct Script {
   RiotReply reply;
   std::string path_prefix;
   int times;
+  std::size_t from = 0;       // the number of the first request it may answer
+  bool reused_only = false;   // only a request on a connection used before
 };
 
 }  // namespace
@@ -124,6 +127,8 @@ struct FakeRiot::State {
   std::vector<Script> scripts;
   std::vector<SeenRequest> seen;
   std::size_t stalling = 0;
+  std::size_t received = 0;
+  std::set<int> client_ports;  // of the connections seen, to tell a reused one
 
   void handle(const httplib::Request& request, httplib::Response& response);
   void answer(const std::vector<std::string>& segments, const std::string& routing,
@@ -131,7 +136,7 @@ struct FakeRiot::State {
 };
 
 void FakeRiot::State::handle(const httplib::Request& request, httplib::Response& response) {
-  const auto now = Clock::now();
+  const auto now = options.clock != nullptr ? options.clock->now() : Clock::now();
   SeenRequest seen_request;
   seen_request.arrival = now;
   const auto& target = request.target;
@@ -145,6 +150,8 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
   std::optional<std::uint64_t> over_limit;
   {
     std::lock_guard lock(mutex);
+    const auto number = ++received;
+    const bool reused = !client_ports.insert(request.remote_port).second;
     if (options.enforce_windows) {
       const auto short_retry = short_window.arrive(now);
       const auto long_retry = long_window.arrive(now);
@@ -152,7 +159,8 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
     }
     if (!over_limit) {
       for (auto& script : scripts) {
-        if (script.times != 0 && path.starts_with(script.path_prefix)) {
+        if (script.times != 0 && number >= script.from && (reused || !script.reused_only) &&
+            path.starts_with(script.path_prefix)) {
           if (script.times > 0) --script.times;
           scripted = script.reply;
           break;
@@ -168,6 +176,7 @@ void FakeRiot::State::handle(const httplib::Request& request, httplib::Response&
     seen_request.over_limit = true;
   } else if (scripted && scripted->drop_connection) {
     drop_connection(port, request.remote_port);
+    seen_request.dropped = true;
   } else if (scripted) {
     if (scripted->stall.count() > 0) {
       std::unique_lock lock(mutex);
@@ -361,6 +370,11 @@ const std::vector<FakePlayer>& FakeRiot::players() const { return state_->world-
 void FakeRiot::script(RiotReply reply, std::string path_prefix, int times) {
   std::lock_guard lock(state_->mutex);
   state_->scripts.push_back({std::move(reply), std::move(path_prefix), times});
+}
+
+void FakeRiot::drop_on_reused_connections(std::size_t first, std::string path_prefix, int times) {
+  std::lock_guard lock(state_->mutex);
+  state_->scripts.push_back({RiotReply::dropped(), std::move(path_prefix), times, first, true});
 }
 
 std::vector<SeenRequest> FakeRiot::requests() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fakes/fake_world.hpp"
+#include "runtime/clock.hpp"
 
 namespace pelorin::test {
 
@@ -48,6 +49,7 @@ struct SeenRequest {
   std::chrono::steady_clock::time_point arrival;
   std::uint16_t status = 0;
   bool over_limit = false;  // answered 429 because a rate window was exceeded
+  bool dropped = false;     // its connection closed with no reply
 };
 
 struct FakeRiotOptions {
@@ -62,6 +64,8 @@ struct FakeRiotOptions {
   // A timeline sample (a file of tests/fixtures/riot/) served for every match instead of the match's
   // own, its players standing in for the match's: for drawing the largest sample in the window.
   std::optional<std::string> timeline_sample = std::nullopt;
+  // The time of the windows and of the arrivals; none: the real monotonic clock.
+  const runtime::Clock* clock = nullptr;
 };
 
 // A loopback stand-in for the Riot web API. Serves account-v1, summoner-v4, match-v5 (ids, match,
@@ -85,6 +89,10 @@ class FakeRiot {
   // empty: any path) get `reply`; a negative `times` means every such request. Scripts are
   // consumed in the order they were added.
   void script(RiotReply reply, std::string path_prefix = "", int times = 1);
+  // From the request numbered `first` on (the first the fake receives is 1), the next `times`
+  // requests whose path starts with `path_prefix` and that come on a connection used before get no
+  // reply: the connection closes, as a kept-alive one that dies. Counted against the windows.
+  void drop_on_reused_connections(std::size_t first, std::string path_prefix, int times);
   std::vector<SeenRequest> requests() const;
   std::size_t over_limit_count() const;
   // The replies a scripted stall holds back at this moment (their requests are not in requests() yet).

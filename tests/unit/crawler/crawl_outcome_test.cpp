@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <source_location>
 #include <stop_token>
 #include <thread>
 
@@ -102,6 +103,19 @@ struct Sink final : runtime::EventSink {
   }
 };
 
+// A crawl's result. One that has not ended within 30 s (a wrong join waits for good, a deadlock)
+// fails the test at the caller's line and `stop_crawls` is called, so that it ends as "cancelled";
+// one that does not end even then ends the test process instead of hanging it.
+AppResult<CrawlSummary> result_or_stop(std::future<AppResult<CrawlSummary>>& crawl,
+                                       const std::function<void()>& stop_crawls,
+                                       std::source_location caller = std::source_location::current()) {
+  if (crawl.wait_for(30s) != std::future_status::ready) {
+    ADD_FAILURE_AT(caller.file_name(), static_cast<int>(caller.line())) << "the crawl has not ended";
+    stop_crawls();
+  }
+  return test::ready_or_fail(crawl, "a stopped crawl", 30s, caller);
+}
+
 // Two requests for the crawl of "Ab Cd#EUW": the first held at the back-end's exists-batch query,
 // the second started once the first waits there.
 struct TwoCrawls {
@@ -120,14 +134,8 @@ struct TwoCrawls {
     second = start(second_sink, std::move(name), std::move(tag));
     return second_sink.wait_for_phase("match_ids");
   }
-  // The crawl's result. One that has not ended within 30 s (a wrong join waits for good) fails the
-  // test, and every crawl is stopped, so that it ends as "cancelled" instead of hanging the test.
   AppResult<CrawlSummary> result(std::future<AppResult<CrawlSummary>>& crawl) {
-    if (crawl.wait_for(30s) != std::future_status::ready) {
-      ADD_FAILURE() << "the crawl has not ended";
-      stop_crawls();
-    }
-    return test::ready_or_fail(crawl, "a stopped crawl");
+    return result_or_stop(crawl, [this] { stop_crawls(); });
   }
   void stop_crawls() {
     stop.request_stop();
@@ -285,13 +293,8 @@ TEST(CrawlOnce, AReplayedProgressNeverArrivesAfterANewerEvent) {
   Front leader(page, false), joiner(page, true);
   std::vector<std::future<AppResult<CrawlSummary>>> joins;
   std::mutex joins_mutex;
-  // A crawl that has not ended within 30 s fails the test and is stopped, so it ends instead of hanging.
   std::stop_source stop;
-  const auto ended = [&](std::future<AppResult<CrawlSummary>>& crawl) {
-    if (crawl.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
-    stop.request_stop();
-    return false;
-  };
+  const auto stop_crawls = [&] { stop.request_stop(); };
   // Three joins while the matches go by (a replay of one of these counts does not start another).
   std::set<std::uint64_t> join_at = {4, 10, 18};
   page.on_event = [&](const json& p) {
@@ -300,8 +303,7 @@ TEST(CrawlOnce, AReplayedProgressNeverArrivesAfterANewerEvent) {
     joins.push_back(env.start(joiner, running, "Ab Cd", "EUW", std::nullopt, stop.get_token()));
   };
   auto first = env.start(leader, running, "Ab Cd", "EUW", std::nullopt, stop.get_token());
-  ASSERT_TRUE(ended(first)) << "the crawl has not ended";
-  const auto result = first.get();
+  const auto result = result_or_stop(first, stop_crawls);
   ASSERT_TRUE(result.ok()) << result.error().message();
   // Taken out of the lock: a joined crawl's late event still passes through `on_event`.
   std::vector<std::future<AppResult<CrawlSummary>>> joined_crawls;
@@ -311,8 +313,7 @@ TEST(CrawlOnce, AReplayedProgressNeverArrivesAfterANewerEvent) {
   }
   ASSERT_EQ(joined_crawls.size(), 3u);
   for (auto& join : joined_crawls) {
-    ASSERT_TRUE(ended(join)) << "a joined crawl has not ended";
-    const auto joined = join.get();
+    const auto joined = result_or_stop(join, stop_crawls);
     // A join that came after the end crawls again and finds every match stored.
     ASSERT_TRUE(joined.ok()) << joined.error().message();
   }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,7 @@
 #include "commands/crawl.hpp"
 #include "riot/riot_get.hpp"
 #include "support/fake_clock.hpp"
+#include "support/fast_clock.hpp"
 #include "core/logging.hpp"
 #include "fakes/fake_riot.hpp"
 #include "support/fake_server.hpp"
@@ -370,6 +372,35 @@ TEST(CrawlRealTime, LateNewConnectionsDrawNo429) {
   EXPECT_GT(relay.connections(), 1u);
 }
 
+// A kept-alive connection that dies under a request makes libcurl send it again on a fresh one,
+// which needs a place of its own. From the hundredth request on the long window is full, and its
+// next place frees only when the first request turns 120 s old: a re-send must wait for it outside
+// the request's time-out. The clock runs thirty times as fast for the fake's windows and for the
+// limiter alike, so that wait lasts 4 s, twice the time-out.
+TEST(CrawlRealTime, ARequestSentAgainWhenTheWindowIsFullCostsNoMatch) {
+  test::FastClock clock(30);
+  test::FakeRiot fake({.world = {.players = 1, .matches_per_player = 110}, .clock = &clock});
+  fake.drop_on_reused_connections(100, "/lol/match/v5/matches/EUW1_", 6);
+  Backend backend;
+  riot::RiotClient riot(fake.base_url(), clock, std::chrono::seconds(2));
+  riot.set_api_key_slot(fake.api_key());
+  const api::ApiClient api(backend.server.base_url(), kAppKey);
+
+  const auto summary = crawl(nullptr, api, riot, "ab cd", "euw", std::nullopt);
+  ASSERT_TRUE(summary.ok()) << summary.error().message();
+  EXPECT_EQ(summary->new_matches, 110);
+  EXPECT_EQ(summary->failed_matches, 0);
+  EXPECT_EQ(backend.requests_to("/v1/sync/match").size(), 110u);
+  EXPECT_EQ(fake.over_limit_count(), 0u);
+  // The fault was met: a request dropped while the window held a hundred arrivals.
+  const auto seen = fake.requests();
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const test::SeenRequest& dropped) {
+    return dropped.dropped && std::count_if(seen.begin(), seen.end(), [&](const test::SeenRequest& other) {
+                                return other.arrival <= dropped.arrival && dropped.arrival - other.arrival < std::chrono::seconds(120);
+                              }) >= 100;
+  }));
+}
+
 // Twelve games and every page of the listing failing. Pages that fail after their retries leave the
 // list incomplete, which the answer counts; Riot refusing the key ends the crawl with its error.
 TEST(CrawlListing, EveryIdPageFailingIsCountedOrEndsTheCrawl) {
@@ -462,17 +493,24 @@ TEST_F(Crawl, AMatchFetchedBeforeARefusalIsStillUploaded) {
   body = {};
 
   log::Capture capture;
+  // Released once the fetch has been answered and the refusal is being held, not before: a refusal
+  // that arrived later would never halt the stage while the match is decoded.
+  std::atomic<bool> released_held = false;
   std::jthread release_refusal([&](std::stop_token stop) {
-    const auto answered = [&] {
-      for (const auto& event : capture.events()) {
-        if (event.message == "GET answered" && event.fields.at(0).second.ends_with(ids[5])) return true;
+    std::size_t read = 0;
+    bool answered = false;
+    while (!stop.stop_requested() && !(answered && fake.stalling() == 1)) {
+      for (const auto& event : capture.events_after(read)) {
+        ++read;
+        answered = answered || (event.message == "GET answered" && event.fields.at(0).second.ends_with(ids[5]));
       }
-      return false;
-    };
-    while (!stop.stop_requested() && !answered()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    released_held = !stop.stop_requested();
     fake.end_stalls();
   });
   const auto result = run();
+  EXPECT_TRUE(released_held) << "the crawl ended before the refusal was held and the fetch answered";
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error().message(), "forbidden");
   EXPECT_EQ(uploaded_ids(), std::vector<std::string>{ids[5]});

@@ -74,6 +74,27 @@ TEST(RateLimiter, RefusedPassRecordsNothing) {
   EXPECT_EQ(after.long_used, 100u);
 }
 
+// The pass that never waits: a place while both windows have room, else nothing, recorded in
+// neither window.
+TEST(RateLimiter, TryAcquireNeverWaitsAndRecordsInBothOrNeither) {
+  FakeClock clock;
+  RateLimiter limiter(clock);
+  acquire_n(limiter, 79);
+  clock.advance(10s);
+  const auto sleeps = clock.sleeps().size();
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(limiter.try_acquire());
+  EXPECT_FALSE(limiter.try_acquire());  // the short window is full; the long one keeps its last place
+  EXPECT_EQ(limiter.status().long_used, 99u);
+
+  clock.advance(1s + kSendJitterMargin);
+  ASSERT_TRUE(limiter.try_acquire());
+  clock.advance(1s + kSendJitterMargin);
+  EXPECT_FALSE(limiter.try_acquire());  // now the long one is full, the short one empty
+  EXPECT_EQ(limiter.status().short_used, 0u);
+  EXPECT_EQ(limiter.status().long_used, 100u);
+  EXPECT_EQ(clock.sleeps().size(), sleeps);
+}
+
 TEST(RateLimiter, CancelledWaitAdmitsNothing) {
   FakeClock clock;
   RateLimiter limiter(clock);
