@@ -1,7 +1,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import type { ActivityTimeline, CoPlayer, LiveGame, MatchDetail, RecentTarget } from '../../api/types';
+import type { CoPlayer, LiveGame, MatchDetail, RecentTarget } from '../../api/types';
 import { MATCH_WITH_TIMELINE, matchDetailFixture, matchTimelineFixture } from '../fixtures/match';
 import { coplayer, sharedMatches } from './fixtures/coplayers';
 import { rateLimit, seasons } from './fixtures/data';
@@ -64,17 +64,15 @@ const detail: MatchDetail = (() => {
 })();
 const FIZZ = detail.teams[1]!.participants[2]!.puuid;
 
-// A long season of play: its calendar spans months and its time of play reads in tens of hours.
 const NEWEST = Date.now() - 3600_000;
 const games = historyGames(90, NEWEST).map((g) => ({ ...g, championName: 'Kaisa' }));
-const longSeason: ActivityTimeline = {
-  ...activityOf([]),
-  dailyPlaySeconds: Array.from({ length: 40 }, (_, i) => {
-    const day = new Date(seasons[0]!.startAt + (i * 2 + 3) * 86_400_000);
-    const date = `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, '0')}-${String(day.getDate()).padStart(2, '0')}`;
-    return { date, seconds: 3321, games: 2, wins: 1 };
-  }),
-};
+// A long season of play: its calendar spans months and its time of play reads in tens of hours
+// (two games on every other day of the first season, 3,321 s a day).
+const longSeason = historyGames(80, 0).map((g, i) => ({
+  ...g,
+  gameCreation: seasons[0]!.startAt + (Math.floor(i / 2) * 2 + 3) * 86_400_000 + (i % 2) * 3600_000,
+  gameDuration: 1660 + (i % 2),
+}));
 
 // An error as a back-end behind a proxy gives it: a whole HTML page, with a run that offers no
 // place to break the line.
@@ -243,7 +241,12 @@ const CASES: Case[] = [
   {
     name: 'history, seasons compared',
     path: `${ZOE_PATH}/lp-gains`,
-    fixtures: { get_match_history: ok(games), get_activity_timeline: ok(longSeason) },
+    fixtures: {
+      get_match_history: [
+        { args: { seasonCode: 'S2025_1' }, answer: ok(longSeason) },
+        { args: {}, answer: ok(games) },
+      ],
+    },
     ready: async ({ page }) => {
       await page.getByRole('button', { name: '⇄ COMPARER 2 SAISONS' }).click();
       await page.getByTestId('activity-calendar').nth(1).waitFor();
@@ -252,6 +255,17 @@ const CASES: Case[] = [
       // 40 days of 3,321 s: 36 h 54 min in each panel, each figure on one line.
       expect(await page.getByTestId('calendar-playtime').allInnerTexts()).toEqual(['36h 54min', '36h 54min']);
       expect(await lineCount(page, '[data-testid=calendar-playtime]')).toEqual([1, 1]);
+      // The legend's labels too: "0% WR", "100% WR" and "pas de game", each whole on one line.
+      const legend = await page.locator('[data-compare] [data-testid=activity-calendar] span').evaluateAll((spans) =>
+        spans
+          .filter((s) => ['0% WR', '100% WR', 'pas de game'].includes(s.textContent ?? ''))
+          .map((s) => {
+            const range = document.createRange();
+            range.selectNodeContents(s);
+            return `${s.textContent}: ${new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size}`;
+          }),
+      );
+      expect(legend).toEqual(Array(2).fill(['0% WR: 1', '100% WR: 1', 'pas de game: 1']).flat());
     },
   },
   {
@@ -402,11 +416,11 @@ describe('Riot ID fields', () => {
       await page.getByRole('link', { name: 'OVERVIEW' }).waitFor();
       const before = await rects();
 
-      // Both parts wrong: the name's message first, then the tag's once the name is right.
+      // Both parts wrong: both messages, one a line; then the tag's alone once the name is right.
       await page.locator('header input[placeholder="Nom"]').fill(BAD_NAME);
       await page.locator('header input[placeholder="TAG"]').fill(BAD_TAG);
-      await messages.getByText(MESSAGES[0]!).waitFor();
-      expect(await messages.innerText()).toBe(MESSAGES[0]);
+      await messages.getByText(MESSAGES[1]!).waitFor();
+      expect(await messages.innerText()).toBe(MESSAGES.join('\n'));
       await check();
       await page.screenshot({ path: join(SHOTS, `header-messages-${size.width}.png`), clip: { x: 0, y: 0, width: size.width, height: 160 } });
       await page.locator('header input[placeholder="Nom"]').fill('Zoé');
