@@ -542,7 +542,26 @@ describe('long and accented Riot IDs at both window sizes', () => {
     // The page names the player it is drawn for.
     expect(await t.page.evaluate(() => document.body.textContent!.toUpperCase())).toContain(id[0].toUpperCase());
     expect(await sideways(t.page)).toBe(0);
-    expect(await t.page.evaluate(drawingFaults, RIOT_IDS.map(([, tag]) => tag))).toEqual([]);
+    expect(await t.page.evaluate(drawingFaults, RIOT_IDS.map(([name, tag]) => `${name}#${tag}`))).toEqual([]);
+  });
+});
+
+describe('the drawing check', () => {
+  it.each([
+    ['a name followed by its tag', '<a><span>Zoé Éclair</span><span>#FR1</span></a>', []],
+    ['a tag in the same link, its "#" apart', '<a><span>ZOÉ ÉCLAIR</span>#<b>FR1</b></a>', []],
+    ['a shortened name and its tag', '<a><span>WWWWWWW…</span><span>#WWWWW</span></a>', []],
+    ['a title naming the player alone', '<h1>HISTORIQUE · <span>ZOÉ ÉCLAIR</span></h1>', []],
+    ['a name without a tag', '<a><span>Zoé Éclair</span></a><p>12 games</p>', ['"Zoé Éclair" drawn without a tag after it']],
+    ['a shortened name without a tag', '<a><span>WWWWWWW…</span></a>', ['"WWWWWWW…" drawn without a tag after it']],
+    ['a tag not drawn', '<a><span>Zoé Éclair</span><span style="display:none">#FR1</span></a>', ['"Zoé Éclair" drawn without a tag after it']],
+  ])('%s', async (_label, html, faults) => {
+    const { page } = await suite.start('/');
+    await page.getByRole('search').waitFor();
+    await page.evaluate((body) => {
+      document.body.innerHTML = body;
+    }, html);
+    expect(await page.evaluate(drawingFaults, ['Zoé Éclair#FR1', 'WWWWWWWWWWWWWWWW#WWWWW'])).toEqual(faults);
   });
 });
 
