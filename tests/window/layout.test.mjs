@@ -152,7 +152,9 @@ describe('long and accented Riot IDs', () => {
         await n.open(typeof path === 'function' ? path() : path, selector);
         await then?.();
         await n.app.settle();
-        const text = await n.app.execute('return document.body.textContent.toUpperCase();');
+        // A shortened name is whole in its Riot ID's label.
+        const text = await n.app.execute(
+          "return [document.body.textContent, ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label'))].join('\\n').toUpperCase();");
         if (!text.includes(id.split('#')[0].toUpperCase())) found.push(`${name} at ${size.width}: ${id} is not named`);
         const by = await n.app.execute('return document.documentElement.scrollWidth - document.documentElement.clientWidth;');
         if (by !== 0) found.push(`${name} at ${size.width}: the page scrolls sideways by ${by} px`);

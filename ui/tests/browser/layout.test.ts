@@ -451,6 +451,27 @@ describe('Riot ID fields', () => {
 });
 
 
+/**
+ * The Riot IDs whose name is shortened: the text drawn, and faults: a name cut by its box rather than
+ * shortened, or a gap between "…" and the tag.
+ */
+const shortenedNames = (page: Page) =>
+  page.evaluate(() => {
+    const found: { text: string; fault: string | null }[] = [];
+    for (const id of document.querySelectorAll<HTMLElement>('span[aria-label*="#"]')) {
+      const [name, tag] = id.querySelectorAll<HTMLElement>(':scope > span:not([aria-hidden])');
+      if (name === undefined || tag === undefined) continue;
+      const cut = name.scrollWidth > name.clientWidth;
+      const text = name.textContent ?? '';
+      if (!cut && !text.endsWith('…')) continue;
+      const range = document.createRange();
+      range.selectNodeContents(name);
+      const gap = tag.getBoundingClientRect().left - range.getBoundingClientRect().right;
+      found.push({ text, fault: cut ? 'cut by its box' : gap > 1.5 || gap < -0.5 ? `${gap.toFixed(1)} px before the tag` : null });
+    }
+    return found;
+  });
+
 describe('long and accented Riot IDs at both window sizes', () => {
   const RIOT_IDS: [string, string][] = [
     ['WWWWWWWWWWWWWWWW', 'WWWWW'],
@@ -539,10 +560,13 @@ describe('long and accented Riot IDs at both window sizes', () => {
     await ready(t);
     await t.page.evaluate(() => document.fonts.ready);
     await t.page.screenshot({ path: join(SHOTS, `riot-id-${size.width}-${id[1]}-${id[0].length}-${name.replace(/[^a-z]+/g, '-')}.png`), fullPage: true });
-    // The page names the player it is drawn for.
-    expect(await t.page.evaluate(() => document.body.textContent!.toUpperCase())).toContain(id[0].toUpperCase());
+    // The page names the player it is drawn for (a shortened name whole in its Riot ID's label).
+    const named = () => [document.body.textContent, ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label'))];
+    expect((await t.page.evaluate(named)).join('\n').toUpperCase()).toContain(id[0].toUpperCase());
     expect(await sideways(t.page)).toBe(0);
     expect(await t.page.evaluate(drawingFaults, RIOT_IDS.map(([name, tag]) => `${name}#${tag}`))).toEqual([]);
+    const shortened = await shortenedNames(t.page);
+    expect(shortened.filter(({ fault }) => fault !== null)).toEqual([]);
   });
 });
 
