@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libssl-dev
   libbrotli-dev brotli libcpp-httplib-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  xvfb xauth dbus-x11 fonts-dejavu-core chromium locales imagemagick-6.q16 python3-xlib xdotool
+  xvfb xauth dbus-x11 fonts-dejavu-core fonts-noto-color-emoji chromium locales imagemagick-6.q16 python3-xlib xdotool
 )
 
 missing=()

@@ -42,6 +42,47 @@ test('the history page lists the season of the address under its activity calend
   assert.deepEqual(await rowLinks(), [`/m/${won.matchId}?root=${AB_CD.puuid}`]);
 });
 
+/**
+ * The pixels of the first `glyph` in `selector`, on a screenshot, drawn in a colour of their own:
+ * neither the text's colour nor a blend of it with the background, which is all an empty box for a
+ * missing glyph is drawn in.
+ */
+async function ownColourPixels(selector, glyph, shot) {
+  const box = await w.app.execute(`
+    const el = document.querySelector(arguments[0]);
+    el.scrollIntoView({ block: 'center' });
+    const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+    let node = walker.nextNode();
+    while (node !== null && !node.textContent.includes(arguments[1])) node = walker.nextNode();
+    const range = document.createRange();
+    const at = node.textContent.indexOf(arguments[1]);
+    range.setStart(node, at);
+    range.setEnd(node, at + arguments[1].length);
+    const r = range.getBoundingClientRect();
+    let back = el;
+    while (getComputedStyle(back).backgroundColor.endsWith(', 0)')) back = back.parentElement;
+    const rgb = (c) => c.match(/[\\d.]+/g).slice(0, 3).map(Number);
+    return { x: Math.floor(r.left), y: Math.floor(r.top), width: Math.ceil(r.width), height: Math.ceil(r.height),
+      text: rgb(getComputedStyle(el).color), back: rgb(getComputedStyle(back).backgroundColor) };`, [selector, glyph]);
+  await w.app.screenshot(shot);
+  const raw = execFileSync('convert', [shot, '-crop', `${box.width}x${box.height}+${box.x}+${box.y}`, '-depth', '8', 'rgb:-']);
+  // Distance from the line between the background and the text colour.
+  const d = box.text.map((t, i) => t - box.back[i]);
+  const dd = d.reduce((sum, v) => sum + v * v, 0);
+  let own = 0;
+  for (let i = 0; i + 2 < raw.length; i += 3) {
+    const p = [raw[i] - box.back[0], raw[i + 1] - box.back[1], raw[i + 2] - box.back[2]];
+    const t = Math.min(1, Math.max(0, p.reduce((sum, v, k) => sum + v * d[k], 0) / dd));
+    if (Math.hypot(...p.map((v, k) => v - t * d[k])) > 60) own += 1;
+  }
+  return { own, of: raw.length / 3 };
+}
+
+test('the emoji are drawn in colour, not as empty boxes', async () => {
+  const copy = await ownColourPixels('button[title="Copier la heatmap en PNG dans le presse-papier"]', '📋', join(resultsDir, 'window-history-emoji.png'));
+  assert.ok(copy.own >= copy.of / 5, `${copy.own} of the ${copy.of} pixels of 📋 in colour`);
+});
+
 test('COPY PNG copies the calendar as the window shows it, scrolled to its newest days', async () => {
   await w.app.cmd('POST', '/window/rect', { width: 1024, height: 720 });
   await waitFor('a 1024 × 720 window', () => w.app.execute('return window.innerWidth === 1024 && window.innerHeight === 720;'));

@@ -98,7 +98,6 @@ test('every page fits the window at 1280 × 800 and at 1024 × 720', async () =>
 describe('long and accented Riot IDs', () => {
   // The fakes' first three players; the second is in no game.
   const RIOT_IDS = ['WWWWWWWWWWWWWWWW#WWWWW', 'Élodie#FR1', 'Zoé Éclair#FR1'];
-  const TAGS = RIOT_IDS.map((id) => id.split('#')[1]);
   const n = openForTests({ fakeOptions: { riotIds: RIOT_IDS } });
   const has = (selector) => n.app.execute('return !!document.querySelector(arguments[0]);', [selector]);
 
@@ -153,11 +152,13 @@ describe('long and accented Riot IDs', () => {
         await n.open(typeof path === 'function' ? path() : path, selector);
         await then?.();
         await n.app.settle();
-        const text = await n.app.execute('return document.body.textContent.toUpperCase();');
+        // A shortened name is whole in its Riot ID's label.
+        const text = await n.app.execute(
+          "return [document.body.textContent, ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label'))].join('\\n').toUpperCase();");
         if (!text.includes(id.split('#')[0].toUpperCase())) found.push(`${name} at ${size.width}: ${id} is not named`);
         const by = await n.app.execute('return document.documentElement.scrollWidth - document.documentElement.clientWidth;');
         if (by !== 0) found.push(`${name} at ${size.width}: the page scrolls sideways by ${by} px`);
-        const faults = await n.app.execute(`return (${drawingFaults})(arguments[0]);`, [TAGS]);
+        const faults = await n.app.execute(`return (${drawingFaults})(arguments[0]);`, [RIOT_IDS]);
         found.push(...faults.map((f) => `${name} at ${size.width}: ${f}`));
         await shot?.();
         await n.app.screenshot(join(resultsDir, `window-riot-id-${size.width}-${name}.png`));

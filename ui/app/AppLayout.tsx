@@ -26,14 +26,12 @@ export function AppLayout() {
           <Link to="/" className="display-cond text-cyan text-[28px] whitespace-nowrap py-4">
             SOLVANE
           </Link>
-          {/* The search's message sits in the free room beside it, inside the header: the fields
-              stay put and nothing under the header is covered. One at a time, so that it fits the
-              header's height in the narrow window too. */}
+          {/* The search's messages sit in the free room beside it, inside the header: the fields
+              stay put and nothing under the header is covered. */}
           <div className="flex-1 min-w-0 flex items-center justify-end px-3">
             <RiotIdMessages
               name={search.name}
               tag={search.tag}
-              firstOnly
               className="flex flex-col items-end rounded border border-loss/40 bg-bg-3 px-2 py-0.5 text-[11px] leading-[13px] text-loss"
             />
           </div>

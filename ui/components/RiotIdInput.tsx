@@ -18,19 +18,17 @@ export interface RiotIdMessagesProps {
   name: string;
   tag: string;
   className: string;
-  /** Only the first part's message, for a place with room for one. */
-  firstOnly?: boolean;
 }
 
 /**
  * The validation line of a Riot ID, or nothing while both parts are fine or empty. Its owner
  * places it: under the fields on the home form, beside them in the header.
  */
-export function RiotIdMessages({ name, tag, className, firstOnly = false }: RiotIdMessagesProps) {
+export function RiotIdMessages({ name, tag, className }: RiotIdMessagesProps) {
   const { nameError, tagError } = validateRiotId(name, tag);
   // An empty part is invalid but not worth a message.
   const nameMessage = name !== '' ? nameError : null;
-  const tagMessage = tag !== '' && !(firstOnly && nameMessage) ? tagError : null;
+  const tagMessage = tag !== '' ? tagError : null;
   if (!nameMessage && !tagMessage) return null;
   return (
     <div className={className} data-testid="riot-id-messages">

@@ -1,1 +1,1 @@
-export function drawingFaults(tags: string[]): string[];
+export function drawingFaults(riotIds: string[]): string[];

@@ -2,16 +2,21 @@
 // sends it to the page as text.
 
 /**
- * What a person would see as broken: two texts drawn over each other, a Riot ID whose tag (one of
- * `tags`) is cut off, a navigation tab on two lines and a box that scrolls sideways. Texts are
- * compared by the boxes of their leaf text nodes, narrowed to the letters' ink and to what the boxes
- * that clip them let show. Returns one line per fault.
+ * What a person would see as broken: two texts drawn over each other, a Riot ID (one of `riotIds`,
+ * each "name#tag") whose tag is cut off or not drawn beside its name, a navigation tab on two lines
+ * and a box that scrolls sideways. Texts are compared by the boxes of their leaf text nodes, narrowed
+ * to the letters' ink and to what the boxes that clip them let show. Returns one line per fault.
  *
- * @param {string[]} tags
+ * @param {string[]} riotIds
  * @returns {string[]}
  */
-export function drawingFaults(tags) {
+export function drawingFaults(riotIds) {
   const faults = [];
+  const ids = riotIds.map((id) => {
+    const at = id.indexOf('#');
+    return { name: id.slice(0, at).normalize('NFC').toUpperCase(), tag: id.slice(at + 1) };
+  });
+  const tags = ids.map(({ tag }) => tag);
   const cut = (a, b) => ({
     left: Math.max(a.left, b.left),
     top: Math.max(a.top, b.top),
@@ -30,13 +35,20 @@ export function drawingFaults(tags) {
     }
     return box;
   };
+  // Whether a text's range is drawn, wholly inside what its boxes let show.
+  const drawnWhole = (range, shown) => {
+    const drawn = range.getBoundingClientRect();
+    return { drawn, whole: shown !== null && drawn.width > 0 && drawn.left >= shown.left - 0.5 && drawn.right <= shown.right + 0.5 };
+  };
   const context = document.createElement('canvas').getContext('2d');
   const texts = [];
+  const nodes = [];
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
     const text = node.textContent ?? '';
     const el = node.parentElement;
     if (text.trim() === '' || el.closest('select, script, style') !== null) continue;
+    nodes.push(node);
     const shown = shownIn(el);
     if (shown === null) continue;
     // A line's box holds the font's whole height; what can cover another text is the letters' ink.
@@ -60,12 +72,36 @@ export function drawingFaults(tags) {
       const tagRange = document.createRange();
       tagRange.setStart(node, at);
       tagRange.setEnd(node, at + tag.length);
-      const drawn = tagRange.getBoundingClientRect();
-      if (drawn.width === 0 || drawn.left < shown.left - 0.5 || drawn.right > shown.right + 0.5) {
+      const { drawn, whole } = drawnWhole(tagRange, shown);
+      if (!whole) {
         faults.push(`tag "${tag}" of "${el.parentElement?.textContent}" cut: drawn ${drawn.left.toFixed(0)}–${drawn.right.toFixed(0)}, shown ${shown.left.toFixed(0)}–${shown.right.toFixed(0)}`);
       }
     }
   }
+  // A Riot ID's name drawn by itself (whole, in capitals or shortened with "…") is followed by a tag,
+  // drawn: "#" and the tag, in this text or the next ones. Titles and the match's cards, chips and
+  // charts name a player by the name alone.
+  const nameOnly = 'h1, [data-testid=highlights], [data-testid=player-picker], [data-testid=stat-chart]';
+  nodes.forEach((node, index) => {
+    const shown = shownIn(node.parentElement);
+    if (shown === null || node.parentElement.closest(nameOnly) !== null) return;
+    const text = node.textContent.trim().normalize('NFC').toUpperCase();
+    if (!ids.some(({ name }) => text === name || (text.length > 1 && text.endsWith('…') && name.startsWith(text.slice(0, -1))))) return;
+    // The texts after the name until they hold "#" and one more letter, and the one holding that letter.
+    let after = '';
+    let tagNode = null;
+    for (let next = index + 1; next < nodes.length && after.length <= 1; next += 1) {
+      after += nodes[next].textContent.trim();
+      if (after.length > 1) tagNode = nodes[next];
+    }
+    let whole = false;
+    if (after.startsWith('#') && tagNode !== null) {
+      const range = document.createRange();
+      range.selectNodeContents(tagNode);
+      whole = drawnWhole(range, shownIn(tagNode.parentElement)).whole;
+    }
+    if (!whole) faults.push(`"${node.textContent.trim()}" drawn without a tag after it`);
+  });
   for (let i = 0; i < texts.length; i += 1) {
     for (let j = i + 1; j < texts.length; j += 1) {
       const [a, b] = [texts[i], texts[j]];

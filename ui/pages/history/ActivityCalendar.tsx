@@ -381,22 +381,24 @@ export const ActivityCalendar = memo(function ActivityCalendar({
         </CalendarStat>
       </div>
 
-      <div className="flex items-center gap-2 mt-4 mono text-[10px] text-faint">
-        <span>0% WR</span>
-        <span className="flex gap-[2px]">
-          {LEGEND_RATES.map((r) => (
-            <span
-              key={r}
-              data-rate={r}
-              style={{ width: 14, height: 14, background: rateColour(r) }}
-            />
-          ))}
+      {/* The key keeps to one line; in a narrow tile the hint goes under it. */}
+      <div className="flex flex-wrap items-center gap-x-2 gap-y-1 mt-4 mono text-[10px] text-faint">
+        <span className="flex items-center gap-2 whitespace-nowrap">
+          <span>0% WR</span>
+          <span className="flex gap-[2px]">
+            {LEGEND_RATES.map((r) => (
+              <span
+                key={r}
+                data-rate={r}
+                style={{ width: 14, height: 14, background: rateColour(r) }}
+              />
+            ))}
+          </span>
+          <span>100% WR</span>
+          <span className="ml-4" style={{ width: 12, height: 12, background: NO_GAME_COLOUR }} />
+          <span>pas de game</span>
         </span>
-        <span>100% WR</span>
-        <span className="ml-4" style={{ width: 12, height: 12, background: NO_GAME_COLOUR }} />
-        <span>pas de game</span>
-        <span className="flex-1" />
-        <span className="text-[10px]">Clique une cellule pour filtrer la liste de games par jour</span>
+        <span className="ml-auto text-[10px]">Clique une cellule pour filtrer la liste de games par jour</span>
       </div>
     </div>
   );

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useLocation, useParams } from 'react-router';
 import { nativeApi } from '../../api/nativeApi';
-import type { ActivityTimeline } from '../../api/types';
+import type { DailyPlay } from '../../api/types';
 import { useAddressRiotId } from '../../hooks/useAddressRiotId';
 import { usePlayerList } from '../../hooks/usePlayerList';
 import { useSequenceGuard } from '../../hooks/useSequenceGuard';
@@ -62,23 +62,27 @@ function FilterButtons<K extends string>({ keys, value, onChange, label }: Filte
   ));
 }
 
-/** The activity timeline of one comparison panel's season; only the latest request's answer shows. */
-function useCompareTimeline(side: 'left' | 'right', puuid: string | null, code: string | null): ActivityTimeline | null {
-  const [held, setHeld] = useState<{ puuid: string; code: string; timeline: ActivityTimeline } | null>(null);
+/**
+ * The played days of one comparison panel's season, made from its games like the page's own
+ * calendar, so that a game sits on the same local day in every calendar; only the latest
+ * request's answer shows.
+ */
+function useCompareDays(side: 'left' | 'right', puuid: string | null, code: string | null): DailyPlay[] | null {
+  const [held, setHeld] = useState<{ puuid: string; code: string; days: DailyPlay[] } | null>(null);
   const guard = useSequenceGuard(puuid, code);
   useEffect(() => {
     if (puuid === null || code === null) return;
-    const ticket = guard.begin('timeline');
-    nativeApi.getActivityTimeline(puuid, code).then(
-      (timeline) => {
-        if (ticket.current()) setHeld({ puuid, code, timeline });
+    const ticket = guard.begin('days');
+    nativeApi.getMatchHistory(puuid, code, HISTORY_FETCH_LIMIT).then(
+      (games) => {
+        if (ticket.current()) setHeld({ puuid, code, days: dailyPlay(games) });
       },
       (err: unknown) => {
         if (ticket.current()) console.error(`${side} compare fetch failed`, err);
       },
     );
   }, [puuid, code, guard, side]);
-  return held !== null && held.puuid === puuid && held.code === code ? held.timeline : null;
+  return held !== null && held.puuid === puuid && held.code === code ? held.days : null;
 }
 
 function selectionText(selection: CalendarSelection): string {
@@ -146,8 +150,8 @@ export function HistoryPage() {
   const shown = useMemo(() => filtered.slice(0, visible), [filtered, visible]);
   const remaining = filtered.length - shown.length;
 
-  const leftData = useCompareTimeline('left', puuid, compare.left);
-  const rightData = useCompareTimeline('right', puuid, compare.right);
+  const leftDays = useCompareDays('left', puuid, compare.left);
+  const rightDays = useCompareDays('right', puuid, compare.right);
 
   // Until the player's games are there the page says it loads them: no count drawn as zero.
   if (error !== null || profile === null || (loading && matches.length === 0)) {
@@ -267,7 +271,7 @@ export function HistoryPage() {
                 selectedCode={compare.left ?? ''}
                 onSelect={(code) => setCompare((c) => ({ ...c, left: code }))}
                 seasons={seasons}
-                data={leftData}
+                daily={leftDays}
                 season={seasons.find((s) => s.code === compare.left)}
               />
               <SeasonComparePanel
@@ -275,7 +279,7 @@ export function HistoryPage() {
                 selectedCode={compare.right ?? ''}
                 onSelect={(code) => setCompare((c) => ({ ...c, right: code }))}
                 seasons={seasons}
-                data={rightData}
+                daily={rightDays}
                 season={seasons.find((s) => s.code === compare.right)}
               />
             </div>

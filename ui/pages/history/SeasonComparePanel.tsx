@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import type { ActivityTimeline, Season } from '../../api/types';
+import type { DailyPlay, Season } from '../../api/types';
 import { SeasonSelect } from '../../components/SeasonSelect';
 import { ActivityCalendar } from './ActivityCalendar';
 
@@ -12,12 +12,12 @@ export interface SeasonComparePanelProps {
   selectedCode: string;
   onSelect: (code: string) => void;
   seasons: readonly Season[];
-  data: ActivityTimeline | null;
+  daily: readonly DailyPlay[] | null;
   season: Season | undefined;
 }
 
 /** One side of the season comparison: a season chooser over that season's calendar. */
-export function SeasonComparePanel({ accent, selectedCode, onSelect, seasons, data, season }: SeasonComparePanelProps) {
+export function SeasonComparePanel({ accent, selectedCode, onSelect, seasons, daily, season }: SeasonComparePanelProps) {
   // A running season ends when its calendar is first drawn.
   const endAt = useMemo(() => season?.endAt ?? Date.now(), [season]);
   return (
@@ -26,8 +26,8 @@ export function SeasonComparePanel({ accent, selectedCode, onSelect, seasons, da
         <span className={`eyebrow ${ACCENT_TEXT[accent]}`}>SAISON</span>
         {seasons.length > 0 && <SeasonSelect value={selectedCode} onChange={onSelect} includeAll={false} currentMark="" />}
       </div>
-      {data !== null && season !== undefined ? (
-        <ActivityCalendar daily={data.dailyPlaySeconds} startAt={season.startAt} endAt={endAt} />
+      {daily !== null && season !== undefined ? (
+        <ActivityCalendar daily={daily} startAt={season.startAt} endAt={endAt} />
       ) : (
         <div className="tile p-6 mono text-sm text-dim">Chargement…</div>
       )}

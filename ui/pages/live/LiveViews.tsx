@@ -5,7 +5,6 @@ import { RiotIdText } from '../../components/RiotIdText';
 import { championIconUrlById, queueLabel, summonerSpellImageUrl, useStaticDataVersion } from '../../data/staticData';
 import { uniqueKeys } from '../../lib/keys';
 import { matchPath } from '../../lib/links';
-import { formatRounded } from '../../lib/numbers';
 import { profilePath } from '../../lib/playerLinks';
 import { isWinningRate, winRate } from '../../lib/stats';
 import { formatDuration, liveElapsedSeconds } from '../../lib/time';
@@ -37,12 +36,13 @@ export function SpellIcon({ spellId, version }: { spellId: number; version: stri
   );
 }
 
-/** " · {p}% WR" of a shared record, in the win tone from 50 % and the loss tone below. */
+/**
+ * " · {p}% WR" of a shared record, in the win tone from 50 % and the loss tone below. The tone
+ * follows the rounded figure: on these few games a "50%" in the loss tone reads as a contradiction.
+ */
 function SharedWinRate({ wins, games }: { wins: number; games: number }) {
-  const rate = winRate(wins, games);
-  return (
-    <span className={isWinningRate(rate) ? 'text-cyan' : 'text-magenta'}> · {formatRounded(rate)}% WR</span>
-  );
+  const shown = Math.round(winRate(wins, games));
+  return <span className={isWinningRate(shown) ? 'text-cyan' : 'text-magenta'}> · {shown}% WR</span>;
 }
 
 export interface LiveParticipantRowProps {

@@ -172,7 +172,8 @@ export function ChampionCard({ champion, index }: ChampionCardProps) {
           {champion.games} games · {formatKda(champion.kills, champion.deaths, champion.assists)} KDA
         </div>
         <div className="mono text-xs text-faint mt-0.5">
-          {formatFixed(champion.avgCsPerMin, 1)} cs/min · {champion.avgDamage === null ? NO_VALUE : formatRounded(champion.avgDamage / 1000)}k dmg
+          {formatFixed(champion.avgCsPerMin, 1)} cs/min ·{' '}
+          {champion.avgDamage === null ? NO_VALUE : `${formatRounded(champion.avgDamage / 1000)}k dmg`}
         </div>
       </div>
     </div>

@@ -272,9 +272,9 @@ describe('history page', () => {
 
   it('compares the calendars of two seasons', async () => {
     const t = await suite.start(PATH, {
-      get_activity_timeline: [
+      get_match_history: [
         { args: { seasonCode: 'S2025_1' }, answer: fail('boom') },
-        { args: {}, answer: ok(activityOf(games45)) },
+        { args: {}, answer: ok(games45) },
       ],
     });
     const { page } = t;
@@ -293,11 +293,14 @@ describe('history page', () => {
     await page.locator('[data-compare=amber] select').selectOption('S2025_2');
     await page.locator('[data-compare=amber] [data-testid=activity-calendar]').waitFor();
     expect(await page.locator('[data-compare=amber] option').allInnerTexts()).toEqual(['S2025 Split 1', 'S2025 Split 2']);
-    expect(await t.commands('get_activity_timeline')).toEqual([
-      { puuid: NOVA, seasonCode: 'S2025_1' },
-      { puuid: NOVA, seasonCode: 'S2025_1' },
-      { puuid: NOVA, seasonCode: 'S2025_2' },
+    // Each panel loads its season's games; the page's own list was loaded for all seasons.
+    expect(await t.commands('get_match_history')).toEqual([
+      { puuid: NOVA, seasonCode: null, limit: 5000 },
+      { puuid: NOVA, seasonCode: 'S2025_1', limit: 5000 },
+      { puuid: NOVA, seasonCode: 'S2025_1', limit: 5000 },
+      { puuid: NOVA, seasonCode: 'S2025_2', limit: 5000 },
     ]);
+    expect(await t.commands('get_activity_timeline')).toEqual([]);
     // The comparison calendars select nothing; the list stays the page's own.
     const day = toLocalIsoDate(new Date(games45[0]!.gameCreation));
     await page.locator(`[data-compare=amber] [data-date="${day}"]`).click();
@@ -372,7 +375,7 @@ describe('history page', () => {
 });
 
 describe('activity calendar', () => {
-  it('filters a coloured day to its own games in a time zone other than UTC', async () => {
+  it('filters a coloured day to its own games in a time zone other than UTC, and compares the same days', async () => {
     // Paris: 23:41 UTC on 23 October is 01:41 on the 24th; summer time ends on the 26th.
     const games = [
       matchEntry({ matchId: 'EUW1_4', gameCreation: Date.UTC(2025, 9, 26, 23, 30) }),
@@ -413,6 +416,14 @@ describe('activity calendar', () => {
       await page.locator(`[data-date="${day}"]`).click();
       await expect.poll(() => gamesHeader(page)).not.toContain('FILTRÉ');
     }
+
+    // The comparison's panel of this season puts each game on the day the page's calendar does.
+    await page.getByRole('button', { name: '⇄ COMPARER 2 SAISONS' }).click();
+    const panel = page.locator('[data-compare=cyan] [data-testid=calendar-grid]');
+    await panel.waitFor();
+    expect(
+      await panel.locator('[data-date][title*=" games "]').evaluateAll((cells) => cells.map((c) => c.getAttribute('data-date'))),
+    ).toEqual(['2025-10-23', '2025-10-24', '2025-10-26', '2025-10-27']);
   });
 
   it('opens a long period on its newest days and keeps the weekday labels in view while it scrolls', async () => {

@@ -1,7 +1,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import type { ActivityTimeline, CoPlayer, LiveGame, MatchDetail, RecentTarget } from '../../api/types';
+import type { CoPlayer, LiveGame, MatchDetail, RecentTarget } from '../../api/types';
 import { MATCH_WITH_TIMELINE, matchDetailFixture, matchTimelineFixture } from '../fixtures/match';
 import { coplayer, sharedMatches } from './fixtures/coplayers';
 import { rateLimit, seasons } from './fixtures/data';
@@ -64,17 +64,15 @@ const detail: MatchDetail = (() => {
 })();
 const FIZZ = detail.teams[1]!.participants[2]!.puuid;
 
-// A long season of play: its calendar spans months and its time of play reads in tens of hours.
 const NEWEST = Date.now() - 3600_000;
 const games = historyGames(90, NEWEST).map((g) => ({ ...g, championName: 'Kaisa' }));
-const longSeason: ActivityTimeline = {
-  ...activityOf([]),
-  dailyPlaySeconds: Array.from({ length: 40 }, (_, i) => {
-    const day = new Date(seasons[0]!.startAt + (i * 2 + 3) * 86_400_000);
-    const date = `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, '0')}-${String(day.getDate()).padStart(2, '0')}`;
-    return { date, seconds: 3321, games: 2, wins: 1 };
-  }),
-};
+// A long season of play: its calendar spans months and its time of play reads in tens of hours
+// (two games on every other day of the first season, 3,321 s a day).
+const longSeason = historyGames(80, 0).map((g, i) => ({
+  ...g,
+  gameCreation: seasons[0]!.startAt + (Math.floor(i / 2) * 2 + 3) * 86_400_000 + (i % 2) * 3600_000,
+  gameDuration: 1660 + (i % 2),
+}));
 
 // An error as a back-end behind a proxy gives it: a whole HTML page, with a run that offers no
 // place to break the line.
@@ -243,7 +241,12 @@ const CASES: Case[] = [
   {
     name: 'history, seasons compared',
     path: `${ZOE_PATH}/lp-gains`,
-    fixtures: { get_match_history: ok(games), get_activity_timeline: ok(longSeason) },
+    fixtures: {
+      get_match_history: [
+        { args: { seasonCode: 'S2025_1' }, answer: ok(longSeason) },
+        { args: {}, answer: ok(games) },
+      ],
+    },
     ready: async ({ page }) => {
       await page.getByRole('button', { name: '⇄ COMPARER 2 SAISONS' }).click();
       await page.getByTestId('activity-calendar').nth(1).waitFor();
@@ -252,6 +255,17 @@ const CASES: Case[] = [
       // 40 days of 3,321 s: 36 h 54 min in each panel, each figure on one line.
       expect(await page.getByTestId('calendar-playtime').allInnerTexts()).toEqual(['36h 54min', '36h 54min']);
       expect(await lineCount(page, '[data-testid=calendar-playtime]')).toEqual([1, 1]);
+      // The legend's labels too: "0% WR", "100% WR" and "pas de game", each whole on one line.
+      const legend = await page.locator('[data-compare] [data-testid=activity-calendar] span').evaluateAll((spans) =>
+        spans
+          .filter((s) => ['0% WR', '100% WR', 'pas de game'].includes(s.textContent ?? ''))
+          .map((s) => {
+            const range = document.createRange();
+            range.selectNodeContents(s);
+            return `${s.textContent}: ${new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size}`;
+          }),
+      );
+      expect(legend).toEqual(Array(2).fill(['0% WR: 1', '100% WR: 1', 'pas de game: 1']).flat());
     },
   },
   {
@@ -402,11 +416,11 @@ describe('Riot ID fields', () => {
       await page.getByRole('link', { name: 'OVERVIEW' }).waitFor();
       const before = await rects();
 
-      // Both parts wrong: the name's message first, then the tag's once the name is right.
+      // Both parts wrong: both messages, one a line; then the tag's alone once the name is right.
       await page.locator('header input[placeholder="Nom"]').fill(BAD_NAME);
       await page.locator('header input[placeholder="TAG"]').fill(BAD_TAG);
-      await messages.getByText(MESSAGES[0]!).waitFor();
-      expect(await messages.innerText()).toBe(MESSAGES[0]);
+      await messages.getByText(MESSAGES[1]!).waitFor();
+      expect(await messages.innerText()).toBe(MESSAGES.join('\n'));
       await check();
       await page.screenshot({ path: join(SHOTS, `header-messages-${size.width}.png`), clip: { x: 0, y: 0, width: size.width, height: 160 } });
       await page.locator('header input[placeholder="Nom"]').fill('Zoé');
@@ -436,6 +450,27 @@ describe('Riot ID fields', () => {
   });
 });
 
+
+/**
+ * The Riot IDs whose name is shortened: the text drawn, and faults: a name cut by its box rather than
+ * shortened, or a gap between "…" and the tag.
+ */
+const shortenedNames = (page: Page) =>
+  page.evaluate(() => {
+    const found: { text: string; fault: string | null }[] = [];
+    for (const id of document.querySelectorAll<HTMLElement>('span[aria-label*="#"]')) {
+      const [name, tag] = id.querySelectorAll<HTMLElement>(':scope > span:not([aria-hidden])');
+      if (name === undefined || tag === undefined) continue;
+      const cut = name.scrollWidth > name.clientWidth;
+      const text = name.textContent ?? '';
+      if (!cut && !text.endsWith('…')) continue;
+      const range = document.createRange();
+      range.selectNodeContents(name);
+      const gap = tag.getBoundingClientRect().left - range.getBoundingClientRect().right;
+      found.push({ text, fault: cut ? 'cut by its box' : gap > 1.5 || gap < -0.5 ? `${gap.toFixed(1)} px before the tag` : null });
+    }
+    return found;
+  });
 
 describe('long and accented Riot IDs at both window sizes', () => {
   const RIOT_IDS: [string, string][] = [
@@ -525,10 +560,32 @@ describe('long and accented Riot IDs at both window sizes', () => {
     await ready(t);
     await t.page.evaluate(() => document.fonts.ready);
     await t.page.screenshot({ path: join(SHOTS, `riot-id-${size.width}-${id[1]}-${id[0].length}-${name.replace(/[^a-z]+/g, '-')}.png`), fullPage: true });
-    // The page names the player it is drawn for.
-    expect(await t.page.evaluate(() => document.body.textContent!.toUpperCase())).toContain(id[0].toUpperCase());
+    // The page names the player it is drawn for (a shortened name whole in its Riot ID's label).
+    const named = () => [document.body.textContent, ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label'))];
+    expect((await t.page.evaluate(named)).join('\n').toUpperCase()).toContain(id[0].toUpperCase());
     expect(await sideways(t.page)).toBe(0);
-    expect(await t.page.evaluate(drawingFaults, RIOT_IDS.map(([, tag]) => tag))).toEqual([]);
+    expect(await t.page.evaluate(drawingFaults, RIOT_IDS.map(([name, tag]) => `${name}#${tag}`))).toEqual([]);
+    const shortened = await shortenedNames(t.page);
+    expect(shortened.filter(({ fault }) => fault !== null)).toEqual([]);
+  });
+});
+
+describe('the drawing check', () => {
+  it.each([
+    ['a name followed by its tag', '<a><span>Zoé Éclair</span><span>#FR1</span></a>', []],
+    ['a tag in the same link, its "#" apart', '<a><span>ZOÉ ÉCLAIR</span>#<b>FR1</b></a>', []],
+    ['a shortened name and its tag', '<a><span>WWWWWWW…</span><span>#WWWWW</span></a>', []],
+    ['a title naming the player alone', '<h1>HISTORIQUE · <span>ZOÉ ÉCLAIR</span></h1>', []],
+    ['a name without a tag', '<a><span>Zoé Éclair</span></a><p>12 games</p>', ['"Zoé Éclair" drawn without a tag after it']],
+    ['a shortened name without a tag', '<a><span>WWWWWWW…</span></a>', ['"WWWWWWW…" drawn without a tag after it']],
+    ['a tag not drawn', '<a><span>Zoé Éclair</span><span style="display:none">#FR1</span></a>', ['"Zoé Éclair" drawn without a tag after it']],
+  ])('%s', async (_label, html, faults) => {
+    const { page } = await suite.start('/');
+    await page.getByRole('search').waitFor();
+    await page.evaluate((body) => {
+      document.body.innerHTML = body;
+    }, html);
+    expect(await page.evaluate(drawingFaults, ['Zoé Éclair#FR1', 'WWWWWWWWWWWWWWWW#WWWWW'])).toEqual(faults);
   });
 });
 

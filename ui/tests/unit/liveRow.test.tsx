@@ -54,10 +54,14 @@ describe('live participant row', () => {
     expect(row.querySelectorAll('[title]')).toHaveLength(0);
   });
 
-  it('rounds the shared win rates to the nearest integer, in the win tone from 50 % unrounded', () => {
-    renderRow({ ...participant('puuid-kestrel', 200, 64, null), gamesIndexed: 1, gamesWithRoot: 3, winsWithRoot: 2, gamesVsRoot: 201, winsVsRoot: 100 });
-    expect(screen.getByText('· 67% WR')).toHaveClass('text-cyan');
-    // 49.75 % reads 50 and stays a losing record.
-    expect(screen.getByText('· 50% WR')).toHaveClass('text-magenta');
+  it.each([
+    [2, 3, '· 67% WR', 'text-cyan'],
+    // 49.75 % reads 50: the tone follows the figure shown.
+    [100, 201, '· 50% WR', 'text-cyan'],
+    [99, 200, '· 50% WR', 'text-cyan'],
+    [98, 199, '· 49% WR', 'text-magenta'],
+  ])('rounds %i wins of %i to "%s", toned by the rounded figure', (wins, games, text, tone) => {
+    renderRow({ ...participant('puuid-kestrel', 200, 64, null), gamesIndexed: 1, gamesWithRoot: games, winsWithRoot: wins });
+    expect(screen.getByText(text)).toHaveClass(tone);
   });
 });

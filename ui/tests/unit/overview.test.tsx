@@ -130,7 +130,7 @@ describe('top champions', () => {
     expect(within(ahri!).getByText('10 games · 7.00 KDA')).toBeInTheDocument();
     expect(within(ahri!).getByText('7.3 cs/min · 22k dmg')).toBeInTheDocument();
     expect(within(lux!).getByText('50%')).toHaveClass('win-bg');
-    expect(within(lux!).getByText('— cs/min · —k dmg')).toBeInTheDocument();
+    expect(within(lux!).getByText('— cs/min · —')).toBeInTheDocument();
   });
 
   it('links the empty state to the champions page', () => {

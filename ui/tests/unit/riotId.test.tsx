@@ -2,6 +2,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it } from 'vitest';
 import { RiotIdInput, RiotIdMessages } from '../../components/RiotIdInput';
+import { shortenName } from '../../components/RiotIdText';
 import {
   formatRiotId,
   normalizeTag,
@@ -129,5 +130,21 @@ describe('RiotIdInput', () => {
     render(<Harness />);
     expect(screen.getByPlaceholderText('Nom')).toHaveAttribute('maxLength', '22');
     expect(screen.getByPlaceholderText('TAG')).toHaveAttribute('maxLength', '5');
+  });
+});
+
+describe('shortenName', () => {
+  // Ten pixels a character.
+  const width = (text: string) => [...text].length * 10;
+  it.each([
+    ['Zoé Éclair', 100, 'Zoé Éclair'],
+    ['WWWWWWWWWWWWWWWW', 85, 'WWWWWWW…'],
+    // No blank between the name's end and "…".
+    ['Zoé Éclair', 55, 'Zoé…'],
+    ['Zoé Éclair', 5, 'Z…'],
+    // A character outside the Basic Multilingual Plane is never split.
+    ['𝔸𝔹ℂ𝔻𝔼', 35, '𝔸𝔹…'],
+  ])('fits %s in %i px as "%s"', (name, room, shown) => {
+    expect(shortenName(name, room, width)).toBe(shown);
   });
 });
