@@ -158,13 +158,18 @@ describe('history page', () => {
       await game.click();
       await page.waitForURL(/\/m\//);
       await page.getByRole('button', { name: /← BACK/ }).waitFor();
-      // The games come a moment after the page, as from the back-end.
-      await t.answer('get_match_history', 'hold');
+      // The page's games come a moment after the page, as from the back-end; the comparison's
+      // seasons at once.
+      const ownGames = { seasonCode: null };
+      await t.answer('get_match_history', [
+        { args: ownGames, answer: 'hold' },
+        { args: {}, answer: ok(games) },
+      ]);
       await back();
       await page.waitForURL(`${suite.origin()}${PATH}`);
-      await t.release('get_match_history', ok(games));
+      await t.release('get_match_history', ok(games), ownGames);
       // The page loaded its games again, and shows the same ones with its month and comparison.
-      expect(await t.commands('get_match_history')).toHaveLength(i + 2);
+      expect((await t.commands('get_match_history')).filter((args) => args.seasonCode === null)).toHaveLength(i + 2);
       await expect.poll(() => rows(page).count()).toBe(40);
       expect(await gamesHeader(page)).toBe(header);
       expect(await rows(page).evaluateAll((links) => links.map((a) => a.getAttribute('href')))).toEqual(shown);
