@@ -128,15 +128,14 @@ ApiClient ApiClient::from_installation() {
   const auto path = app_key_path();
   std::string app_key;
   std::optional<std::string> refusal;
-  if (auto key = read_app_key(path)) {
-    app_key = std::move(key).value();
+  // The reason names the file, never its content.
+  if (auto key = read_app_key(path); !key) {
+    refusal = key.error().message();
+    log::warn("pelorin_lib::api", "back-end writes are disabled", {{"reason", *refusal}});
+  } else if (!key.value()) {
+    log::warn("pelorin_lib::api", "back-end writes are disabled", {{"reason", "no application key file at " + path.string()}});
   } else {
-    // The reason names the file, never its content.
-    log::warn("pelorin_lib::api", "back-end writes are disabled", {{"reason", key.error().message()}});
-    std::error_code absent;
-    if (std::filesystem::symlink_status(path, absent).type() != std::filesystem::file_type::not_found) {
-      refusal = key.error().message();
-    }
+    app_key = std::move(*key.value());
   }
   ApiClient client(std::move(base_url), std::move(app_key));
   client.key_file_refusal_ = std::move(refusal);

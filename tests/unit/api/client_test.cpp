@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/result.hpp"
+#include "support/env_var.hpp"
 #include "support/fake_server.hpp"
 
 namespace pelorin::api {
@@ -329,25 +330,7 @@ TEST(ClientSendFailure, ABodyThatBreaksOffCountsAsEmpty) {
   EXPECT_TRUE(client.upload(Call{RequestKind::Write, "/v1/sync/player", "{}"}).ok());
 }
 
-// Scoped environment variable, put back as it was.
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::EnvVar;
 
 TEST(BearerKey, IsNeverSentOverPlainHttpToAnotherHost) {
   // The fake stands as the proxy for every plain-http host, so a request that left would be seen.
