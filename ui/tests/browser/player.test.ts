@@ -290,12 +290,12 @@ describe('refresh', () => {
     await notice.waitFor();
     expect(await notice.innerText()).toBe(
       "Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau. " +
-        "Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète. " +
+        "Erreur : 2 tranches de la liste des matchs n'ont pas pu être lues jusqu'au bout, la liste est incomplète. Un refresh la complète. " +
         '2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.',
     );
     expect(await noticeParts(t.page)).toEqual([
       ["Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.", true],
-      ["Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète.", true],
+      ["Erreur : 2 tranches de la liste des matchs n'ont pas pu être lues jusqu'au bout, la liste est incomplète. Un refresh la complète.", true],
       ['2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.', false],
     ]);
     await t.page.setViewportSize({ width: 1024, height: 720 });
