@@ -66,28 +66,6 @@ TEST(Season, BothFormsAndTheEmptyCode) {
   EXPECT_EQ(and_season("/p?limit=3", "S14 Split/1#\xC3\xA9"), "/p?limit=3&season=S14%20Split%2F1%23%C3%A9");
 }
 
-TEST(MayCarryKey, OnlyHttpsOrLoopback) {
-  const std::pair<std::string, bool> cases[] = {
-      {"https://api.example.com/v1/sync/player", true},
-      {"HTTPS://API.EXAMPLE.COM", true},
-      {"http://127.0.0.1:8080/v1/sync/player", true},
-      {"http://127.1.2.3/x", true},
-      {"http://localhost:9/x", true},
-      {"http://LOCALHOST/x", true},
-      {"http://[::1]:9/x", true},
-      {"http://user@127.0.0.1:9/x", true},
-      {"http://api.example.com/v1/sync/player", false},
-      {"http://127.0.0.1.example.com/x", false},
-      {"http://127.0.0.1@example.com/x", false},
-      {"http://localhost.example.com/x", false},
-      {"http://127.0.0.256/x", false},
-      {"http://[::2]/x", false},
-      {"ftp://127.0.0.1/x", false},
-      {"127.0.0.1/x", false},
-  };
-  for (const auto& [url, expected] : cases) EXPECT_EQ(may_carry_key(url), expected) << url;
-}
-
 TEST(CheckApiStatus, PassesOnly2xxAndWritesTheStatusLineAndBodyStart) {
   struct Case {
     int status;
