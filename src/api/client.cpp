@@ -9,6 +9,7 @@
 #include "core/unicode.hpp"
 #include "http/status.hpp"
 #include "http/text.hpp"
+#include "http/url.hpp"
 
 namespace pelorin::api {
 namespace {
@@ -19,36 +20,6 @@ constexpr std::size_t kStatusBodyCharacters = 500;
 bool is_blank(std::string_view text) {
   const auto decoded = unicode::decode_utf8(text);
   return decoded && std::all_of(decoded->begin(), decoded->end(), unicode::is_white_space);
-}
-
-std::string to_lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-  return out;
-}
-
-bool is_loopback_host(std::string_view host) {
-  if (host == "localhost" || host == "[::1]") return true;
-  // 127.0.0.0/8 in dotted-quad form only: four decimal parts, the first one 127.
-  if (!host.starts_with("127.")) return false;
-  int parts = 2;  // "127" and the part being read
-  int digits = 0;
-  int value = 0;
-  for (const char c : host.substr(4)) {
-    if (c == '.') {
-      if (digits == 0) return false;
-      ++parts;
-      digits = 0;
-      value = 0;
-    } else if (c >= '0' && c <= '9' && digits < 3) {
-      value = value * 10 + (c - '0');
-      ++digits;
-      if (value > 255) return false;
-    } else {
-      return false;
-    }
-  }
-  return parts == 4 && digits > 0;
 }
 
 AppError other(std::string text) { return AppError::Other{std::move(text)}; }
@@ -81,26 +52,6 @@ std::string and_season(std::string path, const std::optional<std::string>& seaso
   return path;
 }
 
-bool may_carry_key(std::string_view url) {
-  const auto separator = url.find("://");
-  if (separator == std::string_view::npos) return false;
-  const auto scheme = to_lower_ascii(url.substr(0, separator));
-  if (scheme == "https") return true;
-  if (scheme != "http") return false;
-  auto authority = url.substr(separator + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-  std::string_view host = authority;
-  if (authority.starts_with('[')) {
-    const auto close = authority.find(']');
-    if (close == std::string_view::npos) return false;
-    host = authority.substr(0, close + 1);
-  } else {
-    host = authority.substr(0, authority.find(':'));
-  }
-  return is_loopback_host(to_lower_ascii(host));
-}
-
 AppError map_request_error(const http::Error& error) { return other("API request failed: " + error.text()); }
 
 AppError ApiClient::decode_failure() {
@@ -128,15 +79,14 @@ ApiClient ApiClient::from_installation() {
   const auto path = app_key_path();
   std::string app_key;
   std::optional<std::string> refusal;
-  if (auto key = read_app_key(path)) {
-    app_key = std::move(key).value();
+  // The reason names the file, never its content.
+  if (auto key = read_app_key(path); !key) {
+    refusal = key.error().message();
+    log::warn("pelorin_lib::api", "back-end writes are disabled", {{"reason", *refusal}});
+  } else if (!key.value()) {
+    log::warn("pelorin_lib::api", "back-end writes are disabled", {{"reason", "no application key file at " + path.string()}});
   } else {
-    // The reason names the file, never its content.
-    log::warn("pelorin_lib::api", "back-end writes are disabled", {{"reason", key.error().message()}});
-    std::error_code absent;
-    if (std::filesystem::symlink_status(path, absent).type() != std::filesystem::file_type::not_found) {
-      refusal = key.error().message();
-    }
+    app_key = std::move(*key.value());
   }
   ApiClient client(std::move(base_url), std::move(app_key));
   client.key_file_refusal_ = std::move(refusal);
@@ -148,7 +98,7 @@ std::optional<AppError> ApiClient::write_refusal() const {
   if (app_key_.empty()) {
     return other("API request failed: no application key is set (expected in " + app_key_path().string() + ")");
   }
-  if (!may_carry_key(url(""))) {
+  if (!http::is_https_or_loopback(url(""))) {
     return other("API request failed: the application key is only sent over https or to a loopback host, not to " +
                  base_url_);
   }

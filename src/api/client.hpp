@@ -32,9 +32,6 @@ std::string with_season(std::string path, const std::optional<std::string>& seas
 // The season after the last parameter ("&season=") of a path that already has a query.
 std::string and_season(std::string path, const std::optional<std::string>& season);
 
-// Whether a request to `url` may carry the application key: https, or plain http to a loopback host.
-bool may_carry_key(std::string_view url);
-
 AppError map_request_error(const http::Error& error);
 
 // Passes a 2xx reply unchanged; 404 is NotFound; any other status is

@@ -51,7 +51,8 @@ AppResult<ChunkIds> fetch_chunk_ids(const PageFetch& fetch, riot::RankedQueue qu
 
 struct CollectedIds {
   std::vector<std::string> ids;
-  std::uint64_t failed_pages = 0;  // pages that could not be read: the list is incomplete
+  // Pages that could not be read, one per chunk that ended at it: the list is incomplete.
+  std::uint64_t failed_pages = 0;
 };
 
 // The ids of one queue over the window, in the order fetched (duplicates of split chunks kept).

@@ -47,7 +47,9 @@ struct CrawlSummary {
   std::int64_t new_matches = 0;
   std::int64_t skipped_existing = 0;
   std::int64_t failed_matches = 0;
-  std::int64_t failed_id_pages = 0;  // listing pages not read: matches may be missing
+  // Listing pages that could not be read. Each ended its slice (one queue over a span of dates):
+  // the slice's later pages, and the halves it would have been split into, were never asked.
+  std::int64_t failed_id_pages = 0;
   std::int64_t duration_ms = 0;
 
   bool operator==(const CrawlSummary&) const = default;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/logging.hpp"
+#include "http/url.hpp"
 
 namespace pelorin::shell {
 namespace {
@@ -27,6 +28,8 @@ std::optional<std::string> font_service_address(std::string_view setting) {
   if (rest.empty() || rest.front() == '/' || !std::all_of(setting.begin(), setting.end(), url_character)) {
     return std::nullopt;
   }
+  // What the service sends becomes part of the page: no one on the way may change it.
+  if (!http::is_https_or_loopback(setting)) return std::nullopt;
   while (setting.ends_with('/')) setting.remove_suffix(1);
   return std::string(setting);
 }
@@ -38,7 +41,9 @@ std::optional<std::string> font_service_from_environment() {
   }
   auto address = font_service_address(value);
   if (!address) {
-    log::warn("pelorin_lib::shell", "the web-font service setting is not an http(s) address; the public service is used",
+    log::warn("pelorin_lib::shell",
+              "the web-font service setting is not an https address or an http one to a loopback host; the public "
+              "service is used",
               {{"setting", kSetting}, {"value", value}});
   }
   return address;

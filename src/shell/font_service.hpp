@@ -11,12 +11,13 @@ namespace pelorin::shell {
 inline constexpr std::string_view kFontStyleHost = "https://fonts.googleapis.com";
 inline constexpr std::string_view kFontFileHost = "https://fonts.gstatic.com";
 
-// The address a setting names ("http(s)://host[:port][/path]", without a trailing "/"); nothing
-// when the text is not such an address or holds characters that have no place in one.
+// The address a setting names ("https://host[:port][/path]", or "http://" and a loopback host,
+// without a trailing "/"); nothing when the text is not such an address or holds characters that
+// have no place in one.
 std::optional<std::string> font_service_address(std::string_view setting);
 
-// PELORIN_FONTS_URL when set and not blank and an address; nothing (the public service) otherwise,
-// with a warning when the setting was given but unusable.
+// PELORIN_FONTS_URL when set and not blank and such an address; nothing (the public service)
+// otherwise, with a warning when the setting was given but refused.
 std::optional<std::string> font_service_from_environment();
 
 // The page document naming `address` wherever it names either host of the public service.

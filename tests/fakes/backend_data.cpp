@@ -429,7 +429,7 @@ J derive_backend(const J& profiles, const std::map<std::string, J>& uploads) {
                {"activityTimeline", activity_timeline(history, known["ranks"])}};
     add_coplayers(entry, games, profiles);
     if (!known["lastCrawledAt"].is_null()) {
-      J tier = nullptr;
+      J tier = "UNRANKED";
       for (const auto& rank : known["ranks"]) {
         if (rank["queueType"] == "RANKED_SOLO_5x5") tier = rank["tier"].get<std::string>() + " " + rank.value("division", "");
       }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -254,10 +255,13 @@ Reply route_player(const json& players, const std::string& puuid, const std::str
 Reply FakeBackend::State::route_write(const std::string& path, const json& body) {
   if (path == "/v1/sync/player") {
     const auto puuid = body.at("puuid").get<std::string>();
-    auto profile = profiles.contains(puuid) ? profiles.at(puuid) : json{{"lastCrawledAt", nullptr}, {"ranks", json::array()}};
+    auto profile = profiles.contains(puuid) ? profiles.at(puuid) : json{{"ranks", json::array()}};
     for (const auto* key : {"puuid", "gameName", "tagLine", "region", "summonerLevel", "profileIconId"}) {
       profile[key] = body.at(key);
     }
+    // A crawl uploads its player first: the player is crawled from then on.
+    profile["lastCrawledAt"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch()).count();
     check_countable_player(puuid, profile);
     profiles[puuid] = std::move(profile);
     ++version;

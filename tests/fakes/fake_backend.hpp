@@ -42,8 +42,10 @@ struct FakeBackendOptions {
 // by default); the season parameter is recorded but does not change an answer. Uploaded players and
 // matches are kept in memory: exists-batch answers from them, and profiles and match details of
 // uploaded ones are served (a match's detail built from its upload: teams, participants under the
-// detail's keys, team kills and the solo rank of the players the fake holds). Write paths answer 401
-// unless they carry "Authorization: Bearer <app_key>".
+// detail's keys, team kills and the solo rank of the players the fake holds). An uploaded player is
+// crawled from then on, as a crawl uploads its player first: its lastCrawledAt is the time of the
+// upload, which puts it first among the recent targets. Write paths answer 401 unless they carry
+// "Authorization: Bearer <app_key>".
 class FakeBackend {
  public:
   explicit FakeBackend(FakeBackendOptions options = {});

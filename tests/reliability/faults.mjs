@@ -212,14 +212,30 @@ async function backendFaults(fakes) {
 
 // ---- Crawls --------------------------------------------------------------------------------------
 
-/** How many times the program asked Riot for each match, from its debug log: id -> requests. */
-function matchRequests(log) {
+/** The match requests the fake Riot has received so far (timelines left out), in the order answered: { id, status }. */
+async function riotMatchRequests(fakes) {
+  const seen = (await fakes.riot.ask('requests /lol/match/v5/matches/EUW1_')).split(' ');
+  return seen.map((entry) => entry.match(/^\/lol\/match\/v5\/matches\/(EUW1_\d+):(\d+)$/))
+    .filter(Boolean).map(([, id, status]) => ({ id, status: Number(status) }));
+}
+
+/**
+ * How many times Riot was asked for each of the player's matches since `mark` (the number of
+ * riotMatchRequests before): id -> the statuses it answered, one a request. The fake counts what
+ * reached it, retries included.
+ */
+async function matchRequests(fakes, player, mark) {
   const asked = new Map();
-  for (const [, id] of log.matchAll(/\bGET\b.*\/lol\/match\/v5\/matches\/(EUW1_\d+)(?=[\s"])/g)) asked.set(id, (asked.get(id) ?? 0) + 1);
+  for (const { id, status } of (await riotMatchRequests(fakes)).slice(mark)) {
+    if (player.matches.includes(id)) asked.set(id, [...(asked.get(id) ?? []), status]);
+  }
   return asked;
 }
 
-const total = (asked) => [...asked.values()].reduce((sum, n) => sum + n, 0);
+/** The matches asked more than once, with the statuses Riot gave them. */
+const repeatedRequests = (asked) => [...asked].filter(([, statuses]) => statuses.length > 1).map(([id, statuses]) => `${id} (${statuses.join(', ')})`);
+
+const total = (asked) => [...asked.values()].reduce((sum, statuses) => sum + statuses.length, 0);
 
 /** How many of the player's games the back-end holds. */
 async function held(fakes, player) {
@@ -260,6 +276,7 @@ async function checkSummary(fakes, player, summary, log, expect) {
 async function crawl(fakes, name, player, orders, expect, command = 'crawl_player') {
   for (const { fake, line } of orders) await fakes[fake].order(line);
   const logStart = app.logText().length;
+  const mark = (await riotMatchRequests(fakes)).length;
   const reply = await call(command, command === 'crawl_player' ? { riotId: player.riotId, seasonCode: null } : { puuid: player.puuid, seasonCode: null });
   const log = app.logText().slice(logStart);
   const fault = name;
@@ -268,9 +285,9 @@ async function crawl(fakes, name, player, orders, expect, command = 'crawl_playe
     let problem = expect.error ? checkError(reply, expect.error) : `the crawl failed: ${JSON.stringify(reply)}`;
     let text = reply.error ?? reply.thrown ?? '(no answer)';
     if (expect.refused && !problem) {
-      const asked = matchRequests(log);
+      const asked = await matchRequests(fakes, player, mark);
       text = `${text}; ${total(asked)} requests for ${asked.size} of ${player.matches.length} matches, ${await held(fakes, player)} held`;
-      const repeated = [...asked].filter(([, n]) => n > 1).map(([id]) => id);
+      const repeated = repeatedRequests(asked);
       if (asked.size === 0) problem = 'no match was asked for';
       else if (repeated.length > 0) problem = `asked again after a refusal: ${repeated.join(', ')}`;
     }
@@ -291,6 +308,7 @@ async function crawl(fakes, name, player, orders, expect, command = 'crawl_playe
 async function joinedCrawls(fakes, name, player, orders, expect) {
   for (const { fake, line } of orders) await fakes[fake].order(line);
   const logStart = app.logText().length;
+  const mark = (await riotMatchRequests(fakes)).length;
   const ids = [await send('crawl_player', { riotId: player.riotId, seasonCode: null }),
     await send('crawl_player_by_puuid', { puuid: player.puuid, seasonCode: null })];
   const [first, second] = [await answer(ids[0]), await answer(ids[1])];
@@ -301,8 +319,8 @@ async function joinedCrawls(fakes, name, player, orders, expect) {
   } else {
     const { text, problems } = await checkSummary(fakes, player, first.value, log, expect);
     if (JSON.stringify(first.value) !== JSON.stringify(second.value)) problems.push(`the second crawl answered ${JSON.stringify(second.value)}`);
-    const asked = matchRequests(log);
-    const repeated = [...asked].filter(([, n]) => n > 1).map(([id]) => id);
+    const asked = await matchRequests(fakes, player, mark);
+    const repeated = repeatedRequests(asked);
     if (repeated.length > 0) problems.push(`asked Riot more than once for ${repeated.join(', ')}`);
     // Only a crawl that runs lists the player's matches.
     const runs = log.match(/candidate match IDs/g)?.length ?? 0;

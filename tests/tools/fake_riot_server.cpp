@@ -8,9 +8,14 @@
 //   fault TIMES PREFIX KIND   the next TIMES requests (-1: all) whose path after the routing segment
 //                             starts with PREFIX ("*": any) get KIND: 429 (no Retry-After), 429:N
 //                             (Retry-After N), status:N, stall:MS, truncated, malformed, duplicate-key
+//   requests PREFIX           answered by the requests received so far whose path (after the routing
+//                             segment, without the query) starts with PREFIX, as PATH:STATUS in the
+//                             order they were answered, separated by spaces (a stalled one counts
+//                             once its reply has gone; a dropped connection has status 0)
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "fakes/fake_riot.hpp"
@@ -36,8 +41,20 @@ std::optional<RiotReply> reply_of(const std::string& kind) {
   return std::nullopt;
 }
 
+std::string received(const pelorin::test::FakeRiot& riot, const std::string& prefix) {
+  std::string paths;
+  for (const auto& request : riot.requests()) {
+    const auto path = request.target.substr(0, request.target.find('?'));
+    if (!path.starts_with(prefix)) continue;
+    if (!paths.empty()) paths += ' ';
+    paths += path + ':' + std::to_string(request.status);
+  }
+  return paths;
+}
+
 std::string take_order(pelorin::test::FakeRiot& riot, const std::vector<std::string>& words) {
-  if (words.size() != 4 || words[0] != "fault") return "error: expected: fault TIMES PREFIX KIND";
+  if (words.size() == 2 && words[0] == "requests") return received(riot, words[1]);
+  if (words.size() != 4 || words[0] != "fault") return "error: expected: fault TIMES PREFIX KIND, or requests PREFIX";
   const auto times = pelorin::test::order_count(words[1]);
   if (!times) return "error: TIMES is not a number";
   auto reply = reply_of(words[3]);

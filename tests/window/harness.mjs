@@ -318,8 +318,8 @@ export function runDirect(args, env, ms = 20000) {
 /**
  * Starts a fake program from the test build and resolves with the first line it prints that matches
  * `pattern`. With `control`, the fake takes fault orders on its standard input: `order(line)`
- * resolves once the fake has taken it (see the tool's header for the orders). `env` replaces the
- * environment it inherits.
+ * resolves once the fake has taken it, `ask(line)` with the line the fake answers (see the tool's
+ * header for the orders). `env` replaces the environment it inherits.
  */
 export function startFake(name, args, pattern, { control = false, env = process.env } = {}) {
   const path = process.env[`PELORIN_${name.toUpperCase()}`] ?? join(dirname(binary), 'tests', name);
@@ -328,13 +328,14 @@ export function startFake(name, args, pattern, { control = false, env = process.
   // Lines after the first are the answers to orders, in the order the orders were given.
   const answers = [];
   const waiting = [];
-  const order = (line) => {
+  const ask = (line) => {
     const answer = new Promise((resolveAnswer) => waiting.push(resolveAnswer));
     child.stdin.write(`${line}\n`);
-    return answer.then((text) => {
-      if (text !== 'ok') throw new Error(`${name} refused "${line}": ${text}`);
-    });
+    return answer;
   };
+  const order = (line) => ask(line).then((text) => {
+    if (text !== 'ok') throw new Error(`${name} refused "${line}": ${text}`);
+  });
   return new Promise((resolveLine, reject) => {
     let text = '';
     let started = false;
@@ -347,7 +348,7 @@ export function startFake(name, args, pattern, { control = false, env = process.
         const match = started ? null : line.match(pattern);
         if (match) {
           started = true;
-          resolveLine({ match, child, order, stop: () => child.exitCode === null && child.kill('SIGTERM') });
+          resolveLine({ match, child, order, ask, stop: () => child.exitCode === null && child.kill('SIGTERM') });
         } else if (started) {
           answers.push(line.trim());
         }

@@ -372,7 +372,10 @@ export interface CrawlSummary {
   newMatches: number;
   skippedExisting: number;
   failedMatches: number;
-  /** Pages of the match-id list that could not be read: the crawl saw an incomplete list. */
+  /**
+   * Pages of the match-id list that could not be read. Each ended the listing of its slice (one
+   * queue over a span of dates), whose later pages were never asked: the crawl saw an incomplete list.
+   */
   failedIdPages: number;
   durationMs: number;
 }

@@ -18,13 +18,17 @@ export function failedMatchesNotice(summary: Pick<CrawlSummary, 'failedMatches'>
     : `Erreur : ${failed} matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.`;
 }
 
-/** What it says of the pages of the match list the crawl could not read, or null when it read them all. */
+/**
+ * What it says of the match list the crawl could not read to its end, or null when it read it all.
+ * Each failed page ends the listing of its slice (one queue over a span of dates): what follows it
+ * in that slice goes unread, so the line counts slices, not single pages.
+ */
 export function failedIdPagesNotice(summary: Pick<CrawlSummary, 'failedIdPages'> | null): string | null {
   const failed = summary?.failedIdPages ?? 0;
   if (!(failed > 0)) return null;
   return failed === 1
-    ? "Erreur : 1 page de la liste des matchs n'a pas pu être lue, la liste est incomplète. Un refresh la complète."
-    : `Erreur : ${failed} pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète.`;
+    ? "Erreur : 1 tranche de la liste des matchs n'a pas pu être lue jusqu'au bout, la liste est incomplète. Un refresh la complète."
+    : `Erreur : ${failed} tranches de la liste des matchs n'ont pas pu être lues jusqu'au bout, la liste est incomplète. Un refresh la complète.`;
 }
 
 /** Everything a finished crawl could not do, as error parts (none when it did it all). */

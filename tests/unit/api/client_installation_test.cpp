@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -14,36 +18,13 @@
 #include "crawler/crawl.hpp"
 #include "fakes/fake_backend.hpp"
 #include "fakes/fake_riot.hpp"
+#include "support/env_var.hpp"
 #include "support/temp_dir.hpp"
 
 namespace pelorin::api {
 namespace {
 
-// Scoped environment variable (nothing: unset), put back as it was.
-class EnvVar {
- public:
-  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvVar() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::EnvVar;
 
 std::filesystem::path write_key_file(const std::filesystem::path& folder, const std::string& content, mode_t mode) {
   const auto path = folder / "com.pelorin" / "backend-app-key";
@@ -96,8 +77,24 @@ TEST(AppKeyFile, HoldsOnlyAKeyReadableByItsOwner) {
     }
   }
   auto missing = read_app_key(dir.path() / "nothing");
-  ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error().message(), "no application key file at " + (dir.path() / "nothing").string());
+  ASSERT_TRUE(missing.ok()) << missing.error().message();
+  EXPECT_EQ(*missing, std::nullopt);
+}
+
+// The file is opened before it is looked at: a pipe in its place must be refused, not waited on
+// for a writer. Should the read wait, the test lets it go by opening the other end, and fails.
+TEST(AppKeyFile, APipeInItsPlaceIsRefusedWithoutWaiting) {
+  test::TempDir dir;
+  const auto pipe = dir.path() / "backend-app-key";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto reading = std::async(std::launch::async, [&] { return read_app_key(pipe); });
+  if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+    ADD_FAILURE() << "the key file's reader waited on a pipe";
+  }
+  const auto read = reading.get();
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().message(), "the application key file " + pipe.string() + " is not a regular file");
 }
 
 TEST(FromInstallation, TakesTheUrlAndTheKeyFile) {
@@ -130,6 +127,20 @@ TEST(FromInstallation, WithoutAUsableKeyWritesAndCrawlsFailSayingWhy) {
        " must hold 64 lowercase hexadecimal characters"},
       {"a folder", [](const auto& config) { std::filesystem::create_directories(config / "com.pelorin" / "backend-app-key"); },
        " is a folder"},
+      {"the null device", [](const auto& config) {
+         std::filesystem::create_directories(config / "com.pelorin");
+         std::filesystem::create_symlink("/dev/null", config / "com.pelorin" / "backend-app-key");
+       },
+       " is not a regular file"},
+      // Reasons the system gives for a path it cannot open, whoever runs the test (root reads
+      // past permission bits): the folder is a file, or the name a link to itself.
+      {"below a file", [](const auto& config) { std::ofstream(config / "com.pelorin") << "not a folder"; },
+       " cannot be read: Not a directory"},
+      {"a link to itself", [](const auto& config) {
+         std::filesystem::create_directories(config / "com.pelorin");
+         std::filesystem::create_symlink("backend-app-key", config / "com.pelorin" / "backend-app-key");
+       },
+       " cannot be read: Too many levels of symbolic links"},
       {"missing", [](const auto&) {}, ""},
   };
   for (const auto& c : cases) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -179,11 +179,24 @@ TEST_F(Operations, EveryReadDecodesTheFixturePlayer) {
 }
 
 TEST_F(Operations, UploadsAreKeptAndAnsweredFrom) {
+  const auto now_ms = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const auto before = now_ms();
   ASSERT_TRUE(sync_player(client, {"new-puuid", "New", "ONE", "euw1", 12, 7}).ok());
+  const auto after = now_ms();
   auto profile = fetch_profile(client, "new-puuid", std::nullopt);
   ASSERT_TRUE(profile.ok()) << message(profile.error());
   EXPECT_EQ(profile->game_name, "New");
-  EXPECT_FALSE(profile->last_crawled_at.has_value());
+  // A crawl uploads its player first: from then on the player is crawled, and the most recent target.
+  ASSERT_TRUE(profile->last_crawled_at.has_value());
+  EXPECT_GE(*profile->last_crawled_at, before);
+  EXPECT_LE(*profile->last_crawled_at, after);
+  const auto targets = fetch_recent_targets(client, 1);
+  ASSERT_TRUE(targets.ok()) << message(targets.error());
+  ASSERT_EQ(targets->size(), 1u);
+  EXPECT_EQ(targets->front(), (RecentTarget{"new-puuid", "New", "ONE", *profile->last_crawled_at, "UNRANKED", 0}));
 
   ASSERT_TRUE(sync_match(client, upload_of("EUW1_9")).ok());
   auto existing = match_exists_batch(client, {{"EUW1_1", "EUW1_9", "EUW1_7000000001"}});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/result.hpp"
+#include "support/env_var.hpp"
 #include "support/fake_server.hpp"
 
 namespace pelorin::api {
@@ -63,28 +64,6 @@ TEST(Season, BothFormsAndTheEmptyCode) {
   EXPECT_EQ(and_season("/p?limit=3", std::nullopt), "/p?limit=3");
   EXPECT_EQ(and_season("/p?limit=3", ""), "/p?limit=3&season=");
   EXPECT_EQ(and_season("/p?limit=3", "S14 Split/1#\xC3\xA9"), "/p?limit=3&season=S14%20Split%2F1%23%C3%A9");
-}
-
-TEST(MayCarryKey, OnlyHttpsOrLoopback) {
-  const std::pair<std::string, bool> cases[] = {
-      {"https://api.example.com/v1/sync/player", true},
-      {"HTTPS://API.EXAMPLE.COM", true},
-      {"http://127.0.0.1:8080/v1/sync/player", true},
-      {"http://127.1.2.3/x", true},
-      {"http://localhost:9/x", true},
-      {"http://LOCALHOST/x", true},
-      {"http://[::1]:9/x", true},
-      {"http://user@127.0.0.1:9/x", true},
-      {"http://api.example.com/v1/sync/player", false},
-      {"http://127.0.0.1.example.com/x", false},
-      {"http://127.0.0.1@example.com/x", false},
-      {"http://localhost.example.com/x", false},
-      {"http://127.0.0.256/x", false},
-      {"http://[::2]/x", false},
-      {"ftp://127.0.0.1/x", false},
-      {"127.0.0.1/x", false},
-  };
-  for (const auto& [url, expected] : cases) EXPECT_EQ(may_carry_key(url), expected) << url;
 }
 
 TEST(CheckApiStatus, PassesOnly2xxAndWritesTheStatusLineAndBodyStart) {
@@ -329,25 +308,7 @@ TEST(ClientSendFailure, ABodyThatBreaksOffCountsAsEmpty) {
   EXPECT_TRUE(client.upload(Call{RequestKind::Write, "/v1/sync/player", "{}"}).ok());
 }
 
-// Scoped environment variable, put back as it was.
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::EnvVar;
 
 TEST(BearerKey, IsNeverSentOverPlainHttpToAnotherHost) {
   // The fake stands as the proxy for every plain-http host, so a request that left would be seen.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
@@ -422,8 +421,6 @@ TEST(CrawlListing, EveryIdPageFailingIsCountedOrEndsTheCrawl) {
 
     const auto answer =
         commands::crawl_player(commands::Arguments("crawl_player", R"({"riotId":"Ab Cd#EUW"})"), env.sink, env.api, env.riot, {});
-    std::printf("12 games, every id page %d: %s\n", c.status,
-                answer.ok() ? answer.value().c_str() : ("error: " + answer.error().message()).c_str());
     EXPECT_EQ(env.riot_requests_to("/lol/match/v5/matches/EUW1_"), 0u);
     const auto& puuid = env.player().puuid;
     if (c.error) {

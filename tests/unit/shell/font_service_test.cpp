@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "core/logging.hpp"
 #include "shell/assets.hpp"
+#include "support/env_var.hpp"
 
 namespace pelorin::shell {
 namespace {
 
-TEST(FontService, TakesHttpAddressesOnly) {
+TEST(FontService, TakesHttpsAddressesAndPlainHttpOnlyToALoopbackHost) {
   const struct {
     std::string_view setting;
     std::optional<std::string> address;
@@ -18,6 +20,11 @@ TEST(FontService, TakesHttpAddressesOnly) {
       {"http://127.0.0.1:4100", "http://127.0.0.1:4100"},
       {"https://fonts.example.org/", "https://fonts.example.org"},
       {"http://[::1]:8080/fonts//", "http://[::1]:8080/fonts"},
+      {"http://localhost/fonts", "http://localhost/fonts"},
+      // What it serves goes into the page: over plain http, anyone on the way could change it.
+      {"http://fonts.example.org", std::nullopt},
+      {"http://127.0.0.1.example.org", std::nullopt},
+      {"http://127.0.0.1@fonts.example.org", std::nullopt},
       {"ftp://127.0.0.1", std::nullopt},
       {"127.0.0.1:4100", std::nullopt},
       {"http://", std::nullopt},
@@ -31,6 +38,25 @@ TEST(FontService, TakesHttpAddressesOnly) {
     SCOPED_TRACE(c.setting);
     EXPECT_EQ(font_service_address(c.setting), c.address);
   }
+}
+
+// A refused setting leaves the page on the public service and says so in the log.
+TEST(FontService, ARefusedSettingGivesThePublicServiceWithAWarning) {
+  for (const std::string value : {"http://fonts.example.org", "fonts.example.org"}) {
+    SCOPED_TRACE(value);
+    test::EnvVar setting("PELORIN_FONTS_URL", value);
+    log::Capture capture;
+    EXPECT_EQ(font_service_from_environment(), std::nullopt);
+    const auto events = capture.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].level, log::Level::Warn);
+    EXPECT_EQ(events[0].message,
+              "the web-font service setting is not an https address or an http one to a loopback host; the public "
+              "service is used");
+    EXPECT_EQ(events[0].fields, (decltype(events[0].fields){{"setting", "PELORIN_FONTS_URL"}, {"value", value}}));
+  }
+  test::EnvVar setting("PELORIN_FONTS_URL", "https://fonts.example.org/");
+  EXPECT_EQ(font_service_from_environment(), "https://fonts.example.org");
 }
 
 // The built page document: both hosts of the public service, in its hints and its style sheet,

@@ -307,12 +307,12 @@ describe('refresh', () => {
     // All seasons show: the failures are named by the season crawled, the current one.
     expect(await notice.innerText()).toBe(
       "S2025 Split 2 · Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau. " +
-        "S2025 Split 2 · Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète. " +
+        "S2025 Split 2 · Erreur : 2 tranches de la liste des matchs n'ont pas pu être lues jusqu'au bout, la liste est incomplète. Un refresh la complète. " +
         '2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.',
     );
     expect(await noticeParts(t.page)).toEqual([
       ["S2025 Split 2 · Erreur : 5 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.", true],
-      ["S2025 Split 2 · Erreur : 2 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète.", true],
+      ["S2025 Split 2 · Erreur : 2 tranches de la liste des matchs n'ont pas pu être lues jusqu'au bout, la liste est incomplète. Un refresh la complète.", true],
       ['2 puuid(s) périmé(s) fusionné(s), 14 matches reroutés. Refresh terminé.', false],
     ]);
     await t.page.setViewportSize({ width: 1024, height: 720 });

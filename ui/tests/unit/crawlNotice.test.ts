@@ -16,8 +16,8 @@ describe('failed id pages notice', () => {
   it.each([
     [0, null],
     [-1, null],
-    [1, "Erreur : 1 page de la liste des matchs n'a pas pu être lue, la liste est incomplète. Un refresh la complète."],
-    [3, "Erreur : 3 pages de la liste des matchs n'ont pas pu être lues, la liste est incomplète. Un refresh la complète."],
+    [1, "Erreur : 1 tranche de la liste des matchs n'a pas pu être lue jusqu'au bout, la liste est incomplète. Un refresh la complète."],
+    [3, "Erreur : 3 tranches de la liste des matchs n'ont pas pu être lues jusqu'au bout, la liste est incomplète. Un refresh la complète."],
   ])('%d unread → %s', (failedIdPages, notice) => {
     expect(failedIdPagesNotice({ failedIdPages })).toBe(notice);
   });
@@ -25,7 +25,7 @@ describe('failed id pages notice', () => {
 
 describe('crawl failure parts', () => {
   const twoMatches = "Erreur : 2 matchs n'ont pas pu être récupérés. Un refresh les récupère à nouveau.";
-  const onePage = "Erreur : 1 page de la liste des matchs n'a pas pu être lue, la liste est incomplète. Un refresh la complète.";
+  const onePage = "Erreur : 1 tranche de la liste des matchs n'a pas pu être lue jusqu'au bout, la liste est incomplète. Un refresh la complète.";
   it.each([
     [null, []],
     [{ failedMatches: 0, failedIdPages: 0 }, []],
