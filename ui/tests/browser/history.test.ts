@@ -149,12 +149,13 @@ describe('history page', () => {
     // The month's games, not the newest of all.
     expect(shown[0]).not.toBe(`/m/${games[0]!.matchId}?root=${NOVA}`);
     const game = rows(page).nth(37);
-    await game.scrollIntoViewIfNeeded();
-    const y = await page.evaluate(() => window.scrollY);
-    expect(y).toBeGreaterThan(1000);
 
     const backs = [() => page.getByRole('button', { name: /← BACK/ }).click(), () => page.goBack()];
     for (const [i, back] of backs.entries()) {
+      // Where the page is when the game is opened: the click scrolls no further.
+      await game.scrollIntoViewIfNeeded();
+      const y = await page.evaluate(() => window.scrollY);
+      expect(y).toBeGreaterThan(1000);
       await game.click();
       await page.waitForURL(/\/m\//);
       await page.getByRole('button', { name: /← BACK/ }).waitFor();
