@@ -12,7 +12,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <source_location>
 #include <stop_token>
 #include <thread>
 
@@ -108,12 +107,12 @@ struct Sink final : runtime::EventSink {
 // one that does not end even then ends the test process instead of hanging it.
 AppResult<CrawlSummary> result_or_stop(std::future<AppResult<CrawlSummary>>& crawl,
                                        const std::function<void()>& stop_crawls,
-                                       std::source_location caller = std::source_location::current()) {
+                                       const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   if (crawl.wait_for(30s) != std::future_status::ready) {
-    ADD_FAILURE_AT(caller.file_name(), static_cast<int>(caller.line())) << "the crawl has not ended";
+    ADD_FAILURE_AT(file, line) << "the crawl has not ended";
     stop_crawls();
   }
-  return test::ready_or_fail(crawl, "a stopped crawl", 30s, caller);
+  return test::ready_or_fail(crawl, "a stopped crawl", 30s, file, line);
 }
 
 // Two requests for the crawl of "Ab Cd#EUW": the first held at the back-end's exists-batch query,
